@@ -236,7 +236,7 @@ void TGPKLine::ResetData() {
     m_vcKLine.SetTotalCycle(0);
     m_vcKLine.Reset();
     m_history.Reset(m_src, FCycleType, NowDate());
-    m_nHighestCycle = m_nLowestCycle = 0;
+    m_range.ResetBars();
 }
 
 void TGPKLine::BindDataObject() {
@@ -405,10 +405,11 @@ void TGPKLine::RecalcAllDrawData() {
         CalcHighLow();
         if (FCoordType == eCoordType::ctLog && !AttachedOnDayCycle()) {
             const auto close = m_src->Series(kItemClose);
-            m_logutil->SetValues(m_dHighest, m_dLowest, close.empty() ? 0 : close.back(), 1.1);
+            m_logutil->SetValues(m_range.Highest(), m_range.Lowest(), close.empty() ? 0 : close.back(), 1.1);
             m_vcKLine.SetAxisInfo(m_vcKLine.CycleCount(), m_logutil->Length(), m_vcKLine.XOrg(), m_logutil->Min());
         } else {
-            m_vcKLine.SetAxisInfo(m_vcKLine.CycleCount(), m_dHighest - m_dLowest, m_vcKLine.XOrg(), m_dLowest);
+            m_vcKLine.SetAxisInfo(m_vcKLine.CycleCount(), m_range.Highest() - m_range.Lowest(), m_vcKLine.XOrg(),
+                                  m_range.Lowest());
         }
         if (CalcKLineDrawData() && m_kline) {
             // The candle line's hit test reads what its painting reads.
@@ -429,23 +430,13 @@ void TGPKLine::RecalcAllDrawData() {
 }
 
 void TGPKLine::CalcHighLow() {
-    TPriceRange r = quotes::charts::CalcHighLow(m_src->Series(kItemHigh), m_src->Series(kItemLow),
-                                                m_vcKLine.StartCycle(), m_vcKLine.CycleCount());
-    m_dKLineHighest = r.Highest;
-    m_dKLineLowest = r.Lowest;
-    m_nHighestCycle = r.HighestCycle;
-    m_nLowestCycle = r.LowestCycle;
-    // An add-in with nothing of its own answers the pane's range: the bars'
-    // of this computation, not the last one's (which once held 0 and kept it).
-    m_dHighest = r.Highest;
-    m_dLowest = r.Lowest;
-    m_lstKLineAddin.ForEachReady([&r](TKLineAddin& a) {
-        r.Highest = std::max(r.Highest, a.HighestValue());
-        r.Lowest = std::min(r.Lowest, a.LowestValue());
-    });
-    EnsureMinimumSpan(r);
-    m_dHighest = r.Highest;
-    m_dLowest = r.Lowest;
+    m_range.Calc(m_src->Series(kItemHigh), m_src->Series(kItemLow), m_vcKLine.StartCycle(), m_vcKLine.CycleCount(),
+                 [this](TPriceRange& r) {
+                     m_lstKLineAddin.ForEachReady([&r](TKLineAddin& a) {
+                         r.Highest = std::max(r.Highest, a.HighestValue());
+                         r.Lowest = std::min(r.Lowest, a.LowestValue());
+                     });
+                 });
 }
 
 bool TGPKLine::CalcKLineDrawData() {

@@ -13,6 +13,7 @@
 #include "quotes/charts/KLineCycleLogic.h"
 #include "quotes/charts/KLineHistoryRequests.h"
 #include "quotes/charts/KLineInfoLine.h"
+#include "quotes/charts/KLinePriceRange.h"
 #include "quotes/charts/KLineRules.h"
 #include "quotes/charts/KLineUIState.h"
 #include "quotes/charts/MALines.h"
@@ -91,8 +92,8 @@ public:
     void OnChangeCycle(int nCycle) override;
 
     // ---- IKLineAddinHost ----
-    double HighestValue() const override { return m_dHighest; }
-    double LowestValue() const override { return m_dLowest; }
+    double HighestValue() const override { return m_range.Highest(); }
+    double LowestValue() const override { return m_range.Lowest(); }
     const widgets::KDataArray& KLineData() const override { return m_data; }
 
     // ---- IKLineChart ----
@@ -141,10 +142,12 @@ public:
     void PositionKLine(double ADateTime) override;
     TKLineCycleLogic& GetVCKLine() { return m_vcKLine; }
     const TKLineCycleLogic& GetVCKLine() const { return m_vcKLine; }
-    double KLineHighest() const { return m_dKLineHighest; }
-    double KLineLowest() const { return m_dKLineLowest; }
-    int HighestCycle() const { return m_nHighestCycle; }
-    int LowestCycle() const { return m_nLowestCycle; }
+    // The value range (KLinePriceRange.h): the bars' own and the axis'.
+    const TKLinePriceRange& PriceRange() const { return m_range; }
+    double KLineHighest() const { return m_range.BarsHighest(); }
+    double KLineLowest() const { return m_range.BarsLowest(); }
+    int HighestCycle() const { return m_range.HighestBar(); }
+    int LowestCycle() const { return m_range.LowestBar(); }
     bool ZoomIn();
     bool ZoomOut();
 
@@ -375,9 +378,7 @@ private:
     widgets::KDataArray m_data;
     int m_nKLineLowestBottomOffsetFixup = 0;
     TKLineCycleLogic m_vcKLine;
-    double m_dHighest = 10, m_dLowest = 0;
-    double m_dKLineHighest = 10, m_dKLineLowest = 0;
-    int m_nHighestCycle = 0, m_nLowestCycle = 0;
+    TKLinePriceRange m_range;
     int m_nLastDefaultCycle = -1;
     TKLineHistoryRequests m_history;
     std::string m_strAttachCodes;

@@ -361,8 +361,9 @@ void TGPKLine::DrawHighLowText(gfx::Canvas& dc) {
     if (high.empty() || low.empty() || open.empty())
         return;
     const int start = m_vcKLine.StartCycle();
-    const auto hiAt = static_cast<std::size_t>(m_nHighestCycle), loAt = static_cast<std::size_t>(m_nLowestCycle);
-    if (m_nHighestCycle < 0 || m_nLowestCycle < 0 || hiAt >= m_data.size() || loAt >= m_data.size() ||
+    const int hiBar = m_range.HighestBar(), loBar = m_range.LowestBar();
+    const auto hiAt = static_cast<std::size_t>(hiBar), loAt = static_cast<std::size_t>(loBar);
+    if (hiBar < 0 || loBar < 0 || hiAt >= m_data.size() || loAt >= m_data.size() ||
         static_cast<std::size_t>(start) + hiAt >= high.size() || static_cast<std::size_t>(start) + loAt >= low.size())
         return;
     const gfx::CanvasState saved = dc.saveState();

@@ -1,3 +1,4 @@
+#include "quotes/charts/KLinePriceRange.h"
 #include "quotes/charts/KLineRules.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,9 @@ TEST(KLineRules, DateTextsOfEightDigitsOnly) {
                  {"20241340", 20261217}, {"", 20261217},        {"0", 20261217}};
     for (const Case& c : cases)
         EXPECT_EQ(ParseDateText(c.text, 20261217), c.date) << c.text;
+    // Requests write eight digits back.
+    EXPECT_EQ(RequestDateText(18000101), "18000101");
+    EXPECT_EQ(RequestDateText(990101), "00990101");
 }
 
 TEST(KLineRules, RangeOfTheVisibleBars) {
@@ -68,6 +72,33 @@ TEST(KLineRules, RangeOfTheVisibleBars) {
     r = CalcHighLow(high, shortLow, 0, 5);
     EXPECT_EQ(r.Highest, 50);
     EXPECT_EQ(r.Lowest, 8);
+}
+
+TEST(KLinePriceRange, AddinsSeeThisViewsBarsAndWidenOnlyTheAxis) {
+    const std::vector<double> high{12, 15, 11}, low{9, 8, 10};
+    TKLinePriceRange range;
+    // A first view far above, so a stale axis range would show.
+    const std::vector<double> far{500, 600};
+    range.Calc(far, far, 0, 2, nullptr);
+    double seenHigh = 0, seenLow = 0;
+    range.Calc(high, low, 0, 3, [&](TPriceRange& r) {
+        seenHigh = range.Highest();
+        seenLow = range.Lowest();
+        r.Highest = 40;  // an overlay above the bars
+    });
+    EXPECT_EQ(seenHigh, 15);
+    EXPECT_EQ(seenLow, 8);
+    EXPECT_EQ(range.Highest(), 40);
+    EXPECT_EQ(range.Lowest(), 8);
+    // The labels keep the bars' own.
+    EXPECT_EQ(range.BarsHighest(), 15);
+    EXPECT_EQ(range.HighestBar(), 1);
+    EXPECT_EQ(range.LowestBar(), 1);
+
+    // A flat axis is made 10 high after the add-ins had their say.
+    range.Calc(high, low, 0, 3, [](TPriceRange& r) { r.Highest = r.Lowest = 3; });
+    EXPECT_EQ(range.Lowest(), 3);
+    EXPECT_EQ(range.Highest(), 13);
 }
 
 TEST(KLineRules, PriceAxisGraduations) {
