@@ -99,24 +99,13 @@ void TGPKLine::AttachAny() {
     if (!d->EditStockList(codes))
         return;
     SetAttachCodes(JoinAttachCodes(codes));
-    // An automatic kind whose codes the user took out is no longer attached
-    // automatically.
-    const auto listed = [&codes](const std::string& c) {
-        return std::find(codes.begin(), codes.end(), c) != codes.end();
-    };
-    if (const std::string index = IndexCode(); m_ui.AttachIndex && !index.empty() && !listed(index))
-        m_ui.AttachIndex = false;
-    if (const std::vector<std::string> h = RelatedCodes(1); m_ui.AttachHStock && !h.empty() && !listed(h.front()))
-        m_ui.AttachHStock = false;
-    if (const std::vector<std::string> c = RelatedCodes(2);
-        m_ui.AttachCommodity && !std::all_of(c.begin(), c.end(), listed))
-        m_ui.AttachCommodity = false;
+    m_attach.KeepKindsListed(codes, m_src ? m_src->SecurityID() : std::string());
     Refresh(false);
 }
 
 void TGPKLine::RemoveAttach() {
     SetAttachCodes({});
-    m_ui.AttachIndex = m_ui.AttachHStock = m_ui.AttachCommodity = false;
+    m_attach.ClearAutomatic();
     Refresh(false);
 }
 
@@ -210,11 +199,13 @@ void RegisterKLineLayoutAttributes(core::rtti::TPublishedRegistry& reg) {
         .Boolean(
             "AttachAny", [](const K&) { return false; }, [](K& k, bool) { k.AttachAny(); })
         .Boolean(
-            "AttachIndex", [](const K& k) { return k.UI().AttachIndex; }, [](K& k, bool v) { k.SetAttachIndex(v); })
+            "AttachIndex", [](const K& k) { return k.Attachments().AttachIndex(); },
+            [](K& k, bool v) { k.SetAttachIndex(v); })
         .Boolean(
-            "AttachHStock", [](const K& k) { return k.UI().AttachHStock; }, [](K& k, bool v) { k.AttachRelated(1, v); })
+            "AttachHStock", [](const K& k) { return k.Attachments().AttachHStock(); },
+            [](K& k, bool v) { k.AttachRelated(1, v); })
         .Boolean(
-            "AttachCommodity", [](const K& k) { return k.UI().AttachCommodity; },
+            "AttachCommodity", [](const K& k) { return k.Attachments().AttachCommodity(); },
             [](K& k, bool v) { k.AttachRelated(2, v); })
         .Boolean(
             "RemoveAttach", [](const K&) { return false; }, [](K& k, bool) { k.RemoveAttach(); })

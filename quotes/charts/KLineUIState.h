@@ -51,9 +51,6 @@ struct TKLineUIState {
     bool ShowChip = false;
     bool IsFutures = false;
     bool IsDoF5Action = true;
-    bool AttachIndex = false;
-    bool AttachHStock = false;
-    bool AttachCommodity = false;
     int MAType = 0;
     std::string NoUse;
 

@@ -10,6 +10,7 @@
 // (platform::ThreadAffinity).
 
 #include "quotes/charts/ContainerLogic.h"
+#include "quotes/charts/KLineAttachments.h"
 #include "quotes/charts/KLineCycleLogic.h"
 #include "quotes/charts/KLineHistoryRequests.h"
 #include "quotes/charts/KLineInfoLine.h"
@@ -161,22 +162,21 @@ public:
     void SetCustomizeMAByStr(const std::string& text);
     void SetCustomizeMA(const std::vector<CustomizeMAInfo>& infos);
     // Securities attached to the chart: the attach add-in's list when the
-    // pane has one (KLineAddinHooks.cpp).
+    // pane has one (KLineAddinHooks.cpp), else the pane's own.
     const std::string& AttachCodes() const;
     void SetAttachCodes(const std::string& v);
     bool HasAttached() const { return !AttachCodes().empty(); }
+    // The lookups of related and index codes and the kinds that follow the
+    // shown security (KLineAttachments.h).
+    TKLineAttachments& Attachments() { return m_attach; }
+    const TKLineAttachments& Attachments() const { return m_attach; }
     // The related codes of the shown security of a kind (1 A/H partner, 2
-    // commodity), by default the quotes add-in's "IRelatedSymbol" service
-    // in the shared cache; none without it.
-    std::function<std::vector<std::string>(const std::string& code, int kind)> RelatedSymbols;
+    // commodity).
     std::vector<std::string> RelatedCodes(int kind) const;
     // Attaches (or detaches) every related code of a kind; the kind's flag
     // follows only when there is such a code.
     void AttachRelated(int kind, bool v);
-    // The index code of a security's information (its market's index), by
-    // default the security manager's in the shared cache; empty when none.
-    std::function<std::string(const std::string& code)> SecurityIndexCode;
-    // The shown security's.
+    // The shown security's index code; empty when none.
     std::string IndexCode() const;
     // Attaches (or detaches) the security's index code and sets the flag;
     // without an index code nothing changes.
@@ -352,11 +352,6 @@ private:
     std::vector<TAxisBar> AxisBars() const;
     // The market compares its prices with the previous settlement (futures).
     bool ComparesWithPrevSettle() const;
-    std::vector<std::string> RelatedCodesOf(const std::string& code, int kind) const;
-    std::string IndexCodeOf(const std::string& code) const;
-    // The codes of the kinds chosen for automatic attachment (kind-1 and
-    // kind-2 related symbols, the index) of a security.
-    std::vector<std::string> AutoAttachCodes(const std::string& code) const;
     // Ends a code change: the kept list with the new security's automatic
     // codes becomes the attach list.
     void AttachAutoCodesOfNewSecurity();
@@ -381,13 +376,7 @@ private:
     TKLinePriceRange m_range;
     int m_nLastDefaultCycle = -1;
     TKLineHistoryRequests m_history;
-    std::string m_strAttachCodes;
-    // The attach list without the old security's automatic codes, from the
-    // start of a code change to its end.
-    std::optional<std::vector<std::string>> m_attachKept;
-    // The security of the last code change: a data object shared with a
-    // widget the change reached first already holds the next one.
-    std::string m_strShownCode;
+    TKLineAttachments m_attach;
     int m_iKLineHighestTopOffest = 28;
     int m_iKLineLowestBottomOffest = 12;
     int m_iKLine_DrawText_MaxWidth = 80;

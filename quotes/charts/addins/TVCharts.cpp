@@ -79,7 +79,7 @@ bool TGPKLineTV::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
     IKLineDialogs* d = Dialogs();
     if (d && d->ControlKeyDown()) {
         if (CharCode == kChartsKey1)
-            SetAttachIndex(!UI().AttachIndex);
+            SetAttachIndex(!Attachments().AttachIndex());
         else if (CharCode == kChartsKey2)
             AttachAny();
         else if (CharCode == kChartsKey3)

@@ -769,7 +769,7 @@ TEST(KLineAttributes, TheAutomaticCodesFollowTheSecurity) {
     Interactive t;
     const std::map<std::pair<std::string, int>, std::vector<std::string>> related = {
         {{"600000.SH", 1}, {"00001.HK"}}, {{"000001.SZ", 2}, {"CU.SHF", "AL.SHF"}}};
-    t.c.price->RelatedSymbols = [&related](const std::string& code, int kind) {
+    t.c.price->Attachments().RelatedSymbols = [&related](const std::string& code, int kind) {
         const auto it = related.find({code, kind});
         return it == related.end() ? std::vector<std::string>{} : it->second;
     };
@@ -833,7 +833,7 @@ TEST(KLineAttributes, TheAutomaticCodesFollowTheSecurity) {
     EXPECT_EQ(std::get<std::int64_t>(t.Get("AttachHStock")), 1);
 
     // A security whose information names no index: nothing to attach.
-    t.c.price->SecurityIndexCode = [](const std::string&) { return std::string(); };
+    t.c.price->Attachments().SecurityIndexCode = [](const std::string&) { return std::string(); };
     EXPECT_EQ(std::get<std::int64_t>(t.Get("HasIndex")), 0);
     ASSERT_TRUE(t.Set("AttachIndex", std::int64_t{1}));
     EXPECT_EQ(std::get<std::string>(t.Get("AttachKLine")), "00001.HK,399001.SZ");

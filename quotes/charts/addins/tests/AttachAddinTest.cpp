@@ -258,7 +258,7 @@ namespace {
 
 TEST_F(Attach, RelatedSymbolsAttachByKindAndOnlyAnExistingKindTakesItsFlag) {
     prepared["00001.HK"] = Series(0, 199, 1);
-    c.price->RelatedSymbols = [](const std::string& code, int kind) {
+    c.price->Attachments().RelatedSymbols = [](const std::string& code, int kind) {
         return code == "600000.SH" && kind == 1 ? std::vector<std::string>{"00001.HK"} : std::vector<std::string>{};
     };
     EXPECT_FALSE(c.price->RelatedCodes(1).empty());
@@ -266,14 +266,14 @@ TEST_F(Attach, RelatedSymbolsAttachByKindAndOnlyAnExistingKindTakesItsFlag) {
     c.price->SetAttachCodes("000001.SZ");
     c.price->AttachRelated(1, true);
     EXPECT_EQ(c.price->AttachCodes(), "000001.SZ,00001.HK");
-    EXPECT_TRUE(c.price->UI().AttachHStock);
+    EXPECT_TRUE(c.price->Attachments().AttachHStock());
     EXPECT_EQ(addin->Lines().size(), 2u);
     c.price->AttachRelated(2, true);  // no commodity: nothing changes
-    EXPECT_FALSE(c.price->UI().AttachCommodity);
+    EXPECT_FALSE(c.price->Attachments().AttachCommodity());
     EXPECT_EQ(c.price->AttachCodes(), "000001.SZ,00001.HK");
     c.price->AttachRelated(1, false);
     EXPECT_EQ(c.price->AttachCodes(), "000001.SZ");
-    EXPECT_FALSE(c.price->UI().AttachHStock);
+    EXPECT_FALSE(c.price->Attachments().AttachHStock());
 }
 
 }  // namespace

@@ -321,16 +321,16 @@ TEST(TVCharts, CtrlOneFlipsTheIndexOverlayOfTheKLine) {
     t.Load();
     CtrlDialogs dialogs;
     t.price->UI().Dialogs = &dialogs;
-    t.price->SecurityIndexCode = [](const std::string&) { return std::string("000001.SH"); };
+    t.price->Attachments().SecurityIndexCode = [](const std::string&) { return std::string("000001.SH"); };
     EXPECT_FALSE(t.price->OnKeyDown('1', 0));
-    EXPECT_TRUE(t.price->UI().AttachIndex);
+    EXPECT_TRUE(t.price->Attachments().AttachIndex());
     EXPECT_EQ(t.price->AttachCodes(), "000001.SH");  // the security's index is attached
     EXPECT_FALSE(t.price->OnKeyDown('1', 0));
-    EXPECT_FALSE(t.price->UI().AttachIndex);
+    EXPECT_FALSE(t.price->Attachments().AttachIndex());
     EXPECT_EQ(t.price->AttachCodes(), "");
     dialogs.down = false;
     t.price->OnKeyDown('1', 0);
-    EXPECT_FALSE(t.price->UI().AttachIndex);
+    EXPECT_FALSE(t.price->Attachments().AttachIndex());
 }
 
 // ---- the intraday chart ----
