@@ -119,13 +119,8 @@ void TGPKLine::RefreshHis() {
 }
 
 void TGPKLine::ApplyMAType(int v) {
-    indicators::TMACfgParam set;
-    const indicators::TMACfgMgr* cfg = MACfg();
-    if (FIsCustomizeMA || !cfg || !cfg->GetParam(FMAGroup, set))
-        return;
-    set.MAType = MapMAType(v);
-    quotes::charts::ApplyMASet(m_ma, set, m_bShowMA, FMaxMANumber);
-    Refresh(false);
+    if (m_maSet.ApplyGroupType(MACfg(), MapMAType(v)))
+        Refresh(false);
 }
 
 void RegisterKLineLayoutAttributes(core::rtti::TPublishedRegistry& reg) {

@@ -33,7 +33,7 @@ std::string TGPKLine::MarketType() const {
 std::vector<widgets::TMenuItem> TGPKLine::UpdateRightMenu() {
     TKLineMenuState s;
     s.MarketType = MarketType();
-    s.IsCustomizeMA = FIsCustomizeMA;
+    s.IsCustomizeMA = m_maSet.IsCustom();
     s.ShowMinuteCycle = FShowMinuteCycle;
     s.Authority = Authority();
     s.Suspention = FSuspention;
@@ -48,8 +48,8 @@ std::vector<widgets::TMenuItem> TGPKLine::UpdateRightMenu() {
     s.ShowInfoMine = enabled(kAddinInfoMine);
     s.UserDraw = m_ui.UserDraw;
     s.Cycle = FCycleType;
-    s.ShowMA = m_bShowMA;
-    s.MAGroup = FMAGroup;
+    s.ShowMA = m_maSet.Show();
+    s.MAGroup = m_maSet.Group();
     s.KLineType = FKLineType;
     s.KLineCoord = static_cast<int>(FCoordType);
     if (auto* f = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame()); f && f->UserSectorRoot)
@@ -175,11 +175,11 @@ void TGPKLine::DoRightMenuCommand(int tag, const std::vector<widgets::TMenuItem>
 }
 
 bool TGPKLine::OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
-    if (!FIsCustomizeMA)
+    if (!m_maSet.IsCustom())
         TGPKLineBase::OnRButtonDown(uFlags, ptMouse);
     if (!ShowRButtonMenu())
         return true;
-    if (!FIsCustomizeMA && m_bSelectLine) {
+    if (!m_maSet.IsCustom() && m_bSelectLine) {
         if (m_pContainer)
             for (const auto& l : m_pContainer->AllChildLines())
                 l.Line->Selected = false;
@@ -189,7 +189,7 @@ bool TGPKLine::OnRButtonDown(std::uint32_t uFlags, gfx::Point& ptMouse) {
     }
     widgets::TGraphicsFrame* frame = ParentFrame();
     widgets::IFrameHost* host = frame ? frame->Host() : nullptr;
-    if (!FIsCustomizeMA && m_ui.UserLines && m_ui.UserLines->SelectAt(WindowPoint2ClientPoint(ptMouse))) {
+    if (!m_maSet.IsCustom() && m_ui.UserLines && m_ui.UserLines->SelectAt(WindowPoint2ClientPoint(ptMouse))) {
         Refresh(true);
         if (host && host->PopupMenu(BuildUserLineMenu(), host->ClientToScreen(ptMouse)) == 9)
             DeleteCurrentLine();

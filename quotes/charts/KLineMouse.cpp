@@ -317,9 +317,9 @@ bool TGPKLine::OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) {
 }
 
 bool TGPKLine::OnLButtonDblClk(std::uint32_t uFlags, gfx::Point& ptMouse) {
-    if (!FIsCustomizeMA && TGPKLineBase::OnLButtonDblClk(uFlags, ptMouse))
+    if (!m_maSet.IsCustom() && TGPKLineBase::OnLButtonDblClk(uFlags, ptMouse))
         return true;
-    if (!FIsCustomizeMA && m_ui.UserLines) {
+    if (!m_maSet.IsCustom() && m_ui.UserLines) {
         widgets::TGraphicsFrame* frame = ParentFrame();
         const gfx::Point screen = frame && frame->Host() ? frame->Host()->ClientToScreen(ptMouse) : ptMouse;
         if (m_ui.UserLines->EditTextAt(WindowPoint2ClientPoint(ptMouse), screen)) {

@@ -63,7 +63,7 @@ void TGPKLine::MaConfigDlg(bool AIsVol) {
 
 void TGPKLine::AfterParamEdited(const indicators::TMACfgParam& AParam) {
     // The lines follow the form; the setting itself changes only on "确定".
-    quotes::charts::ApplyMASet(m_ma, AParam, m_bShowMA, FMaxMANumber);
+    m_maSet.Preview(AParam);
     Refresh(false);
     PostFrameMessage(static_cast<std::uint32_t>(widgets::TPageFrameMessage::HQRefreshKLine));
 }

@@ -64,6 +64,30 @@ void ShowMALines(TMALines& lines, const indicators::TMACfgParam& set, bool show,
             lines[static_cast<std::size_t>(i)].Visible = show && i < maxNumber;
 }
 
+bool TMASettings::SetMaxNumber(int v) {
+    if (v < 0)
+        return false;
+    m_maxNumber = v;
+    return true;
+}
+
+bool TMASettings::ApplyGroup(const indicators::TMACfgMgr* cfg) {
+    indicators::TMACfgParam set;
+    if (m_custom || !cfg || !cfg->GetParam(m_group, set))
+        return false;
+    ApplyMASet(m_lines, set, m_show, m_maxNumber);
+    return true;
+}
+
+bool TMASettings::ApplyGroupType(const indicators::TMACfgMgr* cfg, std::uint32_t maType) {
+    indicators::TMACfgParam set;
+    if (m_custom || !cfg || !cfg->GetParam(m_group, set))
+        return false;
+    set.MAType = maType;
+    ApplyMASet(m_lines, set, m_show, m_maxNumber);
+    return true;
+}
+
 void ApplyCustomizeMA(TMALines& lines, const std::vector<CustomizeMAInfo>& infos) {
     const std::size_t n = std::min(infos.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {

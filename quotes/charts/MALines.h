@@ -47,4 +47,38 @@ void ShowMALines(TMALines& lines, const indicators::TMACfgParam& set, bool show,
 // The first entries' lines shown with their type and period, the rest hidden.
 void ApplyCustomizeMA(TMALines& lines, const std::vector<CustomizeMAInfo>& infos);
 
+// The price pane's lines and what chooses them: a parameter group of the
+// frame's MA settings, whether the lines show, the most lines shown, and a
+// custom list, which the group no longer overrides once the pane is marked
+// custom.
+class TMASettings {
+public:
+    const TMALines& Lines() const { return m_lines; }
+    bool Show() const { return m_show; }
+    void SetShow(bool v) { m_show = v; }
+    int Group() const { return m_group; }
+    void SetGroup(int v) { m_group = v; }
+    int MaxNumber() const { return m_maxNumber; }
+    // False, nothing changed, for a negative number.
+    bool SetMaxNumber(int v);
+    bool IsCustom() const { return m_custom; }
+    void SetCustom(bool v) { m_custom = v; }
+
+    // The group's set from the settings on the lines; false, the lines
+    // unchanged, when they are custom or the settings hold no such group.
+    bool ApplyGroup(const indicators::TMACfgMgr* cfg);
+    // The same with the set's average type replaced (1130-1133).
+    bool ApplyGroupType(const indicators::TMACfgMgr* cfg, std::uint32_t maType);
+    // A set the MA settings form previews, custom lines or not.
+    void Preview(const indicators::TMACfgParam& set) { ApplyMASet(m_lines, set, m_show, m_maxNumber); }
+    void SetCustomLines(const std::vector<CustomizeMAInfo>& infos) { ApplyCustomizeMA(m_lines, infos); }
+
+private:
+    TMALines m_lines{};
+    bool m_show = true;
+    int m_group = 0;
+    int m_maxNumber = 1024;
+    bool m_custom = false;
+};
+
 }  // namespace quotes::charts

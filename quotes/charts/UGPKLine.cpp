@@ -120,18 +120,12 @@ const indicators::TMACfgMgr* TGPKLine::MACfg() const {
 
 void TGPKLine::ApplyMASet() {
     Thread().check();
-    if (FIsCustomizeMA)
-        return;
-    indicators::TMACfgParam set;
-    const indicators::TMACfgMgr* cfg = MACfg();
-    if (!cfg || !cfg->GetParam(FMAGroup, set))
-        return;
-    quotes::charts::ApplyMASet(m_ma, set, m_bShowMA, FMaxMANumber);
+    m_maSet.ApplyGroup(MACfg());
 }
 
 void TGPKLine::ShowMA(bool AShow, bool ARefresh) {
     Thread().check();
-    m_bShowMA = AShow;
+    m_maSet.SetShow(AShow);
     ApplyMASet();
     if (ARefresh)
         Refresh(false);
@@ -139,28 +133,26 @@ void TGPKLine::ShowMA(bool AShow, bool ARefresh) {
 
 void TGPKLine::SetMAGroup(std::int32_t AGroup) {
     Thread().check();
-    FMAGroup = AGroup;
+    m_maSet.SetGroup(AGroup);
     ApplyMASet();
     Refresh(false);
 }
 
 void TGPKLine::SetMaxMANumber(int v) {
     Thread().check();
-    if (v < 0)
-        return;
-    FMaxMANumber = v;
-    ApplyMASet();
+    if (m_maSet.SetMaxNumber(v))
+        ApplyMASet();
 }
 
 void TGPKLine::SetCustomizeMAByStr(const std::string& text) {
     Thread().check();
-    FIsCustomizeMA = true;
+    m_maSet.SetCustom(true);
     SetCustomizeMA(ParseCustomizeMA(text));
 }
 
 void TGPKLine::SetCustomizeMA(const std::vector<CustomizeMAInfo>& infos) {
     Thread().check();
-    ApplyCustomizeMA(m_ma, infos);
+    m_maSet.SetCustomLines(infos);
     PostFrameMessage(static_cast<std::uint32_t>(widgets::TPageFrameMessage::HQRefreshKLine));
 }
 
@@ -376,9 +368,10 @@ bool TGPKLine::PrepareData() {
     for (std::int32_t item : kPreparedItems)
         m_src->Prepare(item, {});
     for (int i = 0; i < kMALineCount; ++i)
-        if (m_ma[static_cast<std::size_t>(i)].Visible)
-            m_src->Prepare(kMAFirstItem + i, {static_cast<double>(m_ma[static_cast<std::size_t>(i)].MAType),
-                                              static_cast<double>(m_ma[static_cast<std::size_t>(i)].Period)});
+        if (m_maSet.Lines()[static_cast<std::size_t>(i)].Visible)
+            m_src->Prepare(kMAFirstItem + i,
+                           {static_cast<double>(m_maSet.Lines()[static_cast<std::size_t>(i)].MAType),
+                            static_cast<double>(m_maSet.Lines()[static_cast<std::size_t>(i)].Period)});
     m_lstKLineAddin.ForEachReady([](TKLineAddin& a) { a.OnPrepareData(); });
     return true;
 }
@@ -480,7 +473,7 @@ bool TGPKLine::CalcKLineDrawData() {
     std::array<std::span<const double>, kMALineCount> maValues{};
     std::array<int, kMALineCount> maStart{};
     for (int i = 0; i < kMALineCount; ++i)
-        if (m_ma[static_cast<std::size_t>(i)].Visible) {
+        if (m_maSet.Lines()[static_cast<std::size_t>(i)].Visible) {
             maValues[static_cast<std::size_t>(i)] = m_src->Series(kMAFirstItem + i);
             maStart[static_cast<std::size_t>(i)] = m_src->DataStartCycle(kMAFirstItem + i);
         }
@@ -497,7 +490,7 @@ bool TGPKLine::CalcKLineDrawData() {
         // first open and the last close.
         m_vcKLine.FillKLineData(pos, map(high[c]), map(low[c]), map(open[c]), map(close[c]), map(pc), rec);
         for (int i = 0; i < kMALineCount; ++i) {
-            if (!m_ma[static_cast<std::size_t>(i)].Visible)
+            if (!m_maSet.Lines()[static_cast<std::size_t>(i)].Visible)
                 continue;
             const std::span<const double> values = maValues[static_cast<std::size_t>(i)];
             const int p = maStart[static_cast<std::size_t>(i)];
@@ -652,9 +645,9 @@ void TGPKLine::UpdateInfoText(int nCycle, bool bInvalidate) {
     in.SecurityName = m_src->SecurityName();
     in.Cycle = FCycleType;
     in.Authority = Authority();
-    in.Lines = &m_ma;
+    in.Lines = &m_maSet.Lines();
     for (int i = 0; i < kMALineCount; ++i)
-        if (m_ma[static_cast<std::size_t>(i)].Visible && m_src->DataStartCycle(kMAFirstItem + i) - 1 <= bar)
+        if (m_maSet.Lines()[static_cast<std::size_t>(i)].Visible && m_src->DataStartCycle(kMAFirstItem + i) - 1 <= bar)
             in.Values[static_cast<std::size_t>(i)] = m_src->Series(kMAFirstItem + i);
     m_info = BuildKLineInfoPieces(in, bar);
     m_nInfoCycle = nCycle;

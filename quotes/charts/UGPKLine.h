@@ -156,7 +156,9 @@ public:
     widgets::TKLine* CandleLine() const { return m_kline.get(); }
 
     // ---- MA lines ----
-    const TMALines& MALines() const { return m_ma; }
+    // The lines and what chooses them (MALines.h).
+    const TMALines& MALines() const { return m_maSet.Lines(); }
+    const TMASettings& MASettings() const { return m_maSet; }
     const widgets::TPointBuffer& MAPolyline(int i) const { return m_maPoly[static_cast<std::size_t>(i)]; }
     // "type,period;type,period...": custom lines, then message 2048.
     void SetCustomizeMAByStr(const std::string& text);
@@ -201,12 +203,12 @@ public:
     void SetKLineCoord(int v);
     bool ShowGraduation() const { return FShowGraduation; }
     void SetShowGraduation(bool v);
-    int MaxMANumber() const { return FMaxMANumber; }
+    int MaxMANumber() const { return m_maSet.MaxNumber(); }
     void SetMaxMANumber(int v);
-    bool IsShowMA() const { return m_bShowMA; }
-    int MAGroup() const { return FMAGroup; }
+    bool IsShowMA() const { return m_maSet.Show(); }
+    int MAGroup() const { return m_maSet.Group(); }
     void SetIndexGlyphCount(int v);
-    bool IsCustomizeMA() const { return FIsCustomizeMA; }
+    bool IsCustomizeMA() const { return m_maSet.IsCustom(); }
 
     // "Now" as yyyymmdd: the context's clock (server time, UTC+8).
     std::function<int()> NowDate;
@@ -273,7 +275,7 @@ public:
     void AttachAny();
     void RemoveAttach();
     void RefreshHis();
-    void SetIsCustomizeMA(bool v) { FIsCustomizeMA = v; }
+    void SetIsCustomizeMA(bool v) { m_maSet.SetCustom(v); }
     int Authority() const;
     // The MA type attribute's value (0-3) on every line of the current set.
     void ApplyMAType(int v);
@@ -360,15 +362,11 @@ private:
     eCoordType FCoordType = eCoordType::ctNormal;
     std::function<const quotedata::TZrHQFormatItem*(std::string_view)> FFormats;
     int FKLineType = 0;
-    int FMAGroup = 0;
     bool FSuspention = true;
     int FIndexGlyphCount = 3;
     bool FShowMinuteCycle = false;
     bool FShowGraduation = false;
-    int FMaxMANumber = 1024;
-    bool FIsCustomizeMA = false;
     int FAuthority = 0;
-    bool m_bShowMA = true;
 
     widgets::KDataArray m_data;
     int m_nKLineLowestBottomOffsetFixup = 0;
@@ -383,7 +381,7 @@ private:
     int m_iKLine_DrawText_MinWidth = 38;
     int m_iHighLow_Arrow_Width = 15;
 
-    TMALines m_ma{};
+    TMASettings m_maSet;
     std::array<TMAPolyline, kMALineCount> m_maPoly;
     std::array<std::unique_ptr<widgets::TLine>, kMALineCount> m_maHit;
     std::vector<TInfoPiece> m_info;

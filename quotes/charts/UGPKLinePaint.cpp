@@ -188,11 +188,11 @@ std::vector<widgets::TLine*> TGPKLine::MAHitLines() {
     std::vector<widgets::TLine*> out;
     // Lines not drawn are not hit: hidden ones, and all of them while
     // attached securities are shown on day bars.
-    if (!m_bShowMA || AttachedOnDayCycle())
+    if (!m_maSet.Show() || AttachedOnDayCycle())
         return out;
     for (int i = 0; i < kMALineCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        if (!m_ma[k].Visible)
+        if (!m_maSet.Lines()[k].Visible)
             continue;
         if (!m_maHit[k])
             m_maHit[k] = std::make_unique<TMAHitLine>(this, m_maPoly[k]);
@@ -207,7 +207,7 @@ void TGPKLine::DrawMALines(gfx::Canvas& dc) {
     bool found = false;
     const std::vector<widgets::PenHandle>* group = m_ColorMgr ? m_ColorMgr->GetGroup(m_strMAGroup, found) : nullptr;
     for (int i = 0; i < kMALineCount; ++i) {
-        if (!m_ma[static_cast<std::size_t>(i)].Visible)
+        if (!m_maSet.Lines()[static_cast<std::size_t>(i)].Visible)
             continue;
         gfx::Pen pen = gfx::Pen::solid(Scheme(("HQC_MA" + std::to_string(i + 1)).c_str()));
         if (found && group && static_cast<std::size_t>(i) < group->size() && (*group)[static_cast<std::size_t>(i)])

@@ -274,6 +274,14 @@ TEST(KLineWidget, MALinesFollowTheSetTheMaximumAndTheCustomList) {
     for (int i = 2; i < kMALineCount; ++i)
         EXPECT_FALSE(c.price->MALines()[i].Visible) << i;
     EXPECT_EQ(c.frame->Messages().pump(), 1u);
+
+    // Once custom, neither a group nor its average type overrides the list.
+    c.price->SetMAGroup(0);
+    c.price->ApplyMAType(2);
+    c.price->ShowMA(true, true);
+    EXPECT_EQ(c.price->MALines()[1].MAType, 1130u);
+    EXPECT_EQ(c.price->MALines()[1].Period, 10);
+    EXPECT_FALSE(c.price->MALines()[2].Visible);
 }
 
 TEST(KLineWidget, InfoLineNamesTheSecurityCycleAndEachMA) {
