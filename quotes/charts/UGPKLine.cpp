@@ -67,11 +67,7 @@ void TGPKLine::SetCoordStyle(int labelFont, const char* gridKey) {
 void TGPKLine::InitLayoutMetrics() {
     Thread().check();
     TGPKLineBase::InitLayoutMetrics();
-    m_iKLineHighestTopOffest = 28;
-    m_iKLineLowestBottomOffest = 12;
-    m_iKLine_DrawText_MaxWidth = 80;
-    m_iKLine_DrawText_MinWidth = 38;
-    m_iHighLow_Arrow_Width = 15;
+    m_text = {};
 }
 
 void TGPKLine::InitAddinData() {
@@ -378,8 +374,8 @@ bool TGPKLine::PrepareData() {
 
 void TGPKLine::PlaceLogic() {
     m_rcGlyph = {0, 0, Width() - m_nGpKLine_Right_Indent, Height() - m_nKLineLowestBottomOffsetFixup};
-    m_vcKLine.SetMapOfWindow(m_rcGlyph.left, m_rcGlyph.bottom - m_iKLineLowestBottomOffest, m_rcGlyph.width(),
-                             m_rcGlyph.height() - m_iKLineLowestBottomOffest - m_iKLineHighestTopOffest);
+    m_vcKLine.SetMapOfWindow(m_rcGlyph.left, m_rcGlyph.bottom - m_text.BottomOffset, m_rcGlyph.width(),
+                             m_rcGlyph.height() - m_text.BottomOffset - m_text.TopOffset);
 }
 
 void TGPKLine::RecalcAllDrawData() {

@@ -54,6 +54,19 @@ public:
     void Draw(gfx::Canvas& dc) override;
 };
 
+// Where the price pane's texts go: the plot's distance from the top (room
+// for the info line and the high label) and from the bottom (the low
+// label), the date axis' widest and narrowest date text and the high and
+// low labels' arrow length, in pixels. The variants of the pane set their
+// own.
+struct TKLineTextMetrics {
+    int TopOffset = 28;
+    int BottomOffset = 12;
+    int MaxTextWidth = 80;
+    int MinTextWidth = 38;
+    int ArrowWidth = 15;
+};
+
 class TGPKLine : public TGPKLineBase, public widgets::IKLineChart, public IKLineDrawToolTarget {
 public:
     TGPKLine();
@@ -297,13 +310,7 @@ protected:
     // For the variants of the class: the info line emptied, the layout's
     // offsets and text widths, the remembered default bar count.
     void ClearInfoPieces() { m_info.clear(); }
-    void SetTextLayout(int topOffset, int bottomOffset, int maxTextWidth, int minTextWidth, int arrowWidth) {
-        m_iKLineHighestTopOffest = topOffset;
-        m_iKLineLowestBottomOffest = bottomOffset;
-        m_iKLine_DrawText_MaxWidth = maxTextWidth;
-        m_iKLine_DrawText_MinWidth = minTextWidth;
-        m_iHighLow_Arrow_Width = arrowWidth;
-    }
+    void SetTextLayout(const TKLineTextMetrics& v) { m_text = v; }
     void SetLastDefaultCycle(int n) { m_nLastDefaultCycle = n; }
     // The variants' fonts and pens, set after the base's initialisation.
     virtual void InitFonts() {}
@@ -375,11 +382,7 @@ private:
     int m_nLastDefaultCycle = -1;
     TKLineHistoryRequests m_history;
     TKLineAttachments m_attach;
-    int m_iKLineHighestTopOffest = 28;
-    int m_iKLineLowestBottomOffest = 12;
-    int m_iKLine_DrawText_MaxWidth = 80;
-    int m_iKLine_DrawText_MinWidth = 38;
-    int m_iHighLow_Arrow_Width = 15;
+    TKLineTextMetrics m_text;
 
     TMASettings m_maSet;
     std::array<TMAPolyline, kMALineCount> m_maPoly;

@@ -66,7 +66,7 @@ bool TGPKLine::NoBarsToPaint() const { return m_src->BarCount() == 0 || m_src->B
 
 gfx::Rect TGPKLine::InfoStripRect() const {
     const gfx::Rect rows{m_rcGlyph.left, m_rcGlyph.top, m_rcGlyph.right,
-                         m_rcGlyph.top + std::max(m_iKLineHighestTopOffest - 2, 16)};
+                         m_rcGlyph.top + std::max(m_text.TopOffset - 2, 16)};
     gfx::Rect strip;
     gfx::intersectRect(strip, rows, m_rcGlyphClip);
     return strip;
@@ -222,9 +222,9 @@ void TGPKLine::CalcVGrad(int* lines, int& count, int maxLines) const {
     count = 0;
     std::vector<TAxisMark> marks;
     if (IsDayCycle())
-        marks = DayAxisMarks(AxisBars(), m_iKLine_DrawText_MinWidth + 10, false);
+        marks = DayAxisMarks(AxisBars(), m_text.MinTextWidth + 10, false);
     else if (FCycleType >= 1124 && FCycleType <= 1128)
-        marks = MinuteAxisMarks(AxisBars(), m_iKLine_DrawText_MaxWidth);
+        marks = MinuteAxisMarks(AxisBars(), m_text.MaxTextWidth);
     lines[count++] = 0;  // entry 0 is never drawn
     for (const TAxisMark& m : marks)
         if (!m.Text.empty() && count < maxLines)
@@ -240,7 +240,7 @@ void TGPKLine::DrawPriceAxis(gfx::Canvas& dc) {
     auto prepare = [&](widgets::TCoordinateRenderBase& r) {
         r.SetVC(&m_vcKLine);
         r.SetrcDraw(m_rcGlyph);
-        r.SetOffset(m_iKLineHighestTopOffest);
+        r.SetOffset(m_text.TopOffset);
         CalcVGrad(r.m_data.data(), r.m_nVLIneCount, widgets::TCoordinateRenderBase::kMaxVLines);
     };
     const auto open = m_src->Series(kItemOpen), close = m_src->Series(kItemClose);
@@ -337,9 +337,9 @@ void TGPKLine::DrawGrad(gfx::Canvas& dc, const gfx::Rect& rcRect) {
         dc.setBkMode(gfx::BkMode::Transparent);
         std::vector<TAxisMark> marks;
         if (IsDayCycle())
-            marks = DayAxisMarks(AxisBars(), m_iKLine_DrawText_MinWidth + 10, true);
+            marks = DayAxisMarks(AxisBars(), m_text.MinTextWidth + 10, true);
         else if (FCycleType >= 1124 && FCycleType <= 1128)
-            marks = MinuteAxisMarks(AxisBars(), m_iKLine_DrawText_MaxWidth);
+            marks = MinuteAxisMarks(AxisBars(), m_text.MaxTextWidth);
         for (const TAxisMark& m : marks) {
             if (m.Text.empty()) {
                 dc.moveTo({m.X, strip.top});
@@ -370,7 +370,7 @@ void TGPKLine::DrawHighLowText(gfx::Canvas& dc) {
     dc.setFont(GdiFont(4));
     dc.setBkMode(gfx::BkMode::Transparent);
     dc.setPen(gfx::Pen::solid(Scheme(m_strArrowKey.c_str()), m_nArrowWidth));
-    const int a = m_iHighLow_Arrow_Width;
+    const int a = m_text.ArrowWidth;
     {
         const std::string t = FormatPrice(high[static_cast<std::size_t>(start) + hiAt]);
         const int x = m_data[hiAt].XPos, y = m_data[hiAt].nHigh, w = dc.textExtent(t).cx;

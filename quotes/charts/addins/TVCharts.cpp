@@ -45,7 +45,7 @@ void TGPKLineTV::InitLayoutMetrics() {
     Thread().check();
     TGPKLine::InitLayoutMetrics();
     m_nGpKLine_Right_Indent = 120;
-    SetTextLayout(36, 12, 120, 200, 75);
+    SetTextLayout({.TopOffset = 36, .BottomOffset = 12, .MaxTextWidth = 120, .MinTextWidth = 200, .ArrowWidth = 75});
 }
 
 void TGPKLineTV::InitFonts() {
