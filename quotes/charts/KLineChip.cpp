@@ -70,7 +70,7 @@ void TGPKLine::DrawChipAndBand(gfx::Canvas& dc) {
             R = m_data[static_cast<std::size_t>(viewed)].XPos;
         }
         const TKLineChipData chip = m_src->ChipData(firstBar, lastBar);
-        const bool log = FCoordType == eCoordType::ctLog && m_logutil;
+        const bool log = LogAxis();
         const TKLineChipShape shape = ComputeKLineChip(chip, m_data.front().XPos, R, [&](double price) {
             return m_vcKLine.RowOf(log ? m_logutil->GetLogByValue(price) : price);
         });

@@ -70,7 +70,7 @@ int TGPKLine::BarAtX(int x) const {
 
 double TGPKLine::ValueAtY(int y) const {
     const double v = m_vcKLine.Window2Logic({0, y}).Y;
-    return FCoordType == eCoordType::ctLog && !AttachedOnDayCycle() ? m_logutil->GetValueByLog(v) : v;
+    return LogAxis() ? m_logutil->GetValueByLog(v) : v;
 }
 
 gfx::Rect TGPKLine::GetValidMouseTrackBoxRange() const {
@@ -123,7 +123,7 @@ void TGPKLine::MoveTrackCursor(bool bLeft, int n) {
         if (bar >= static_cast<int>(close.size()))
             return;
         const double c = close[static_cast<std::size_t>(bar)];
-        const bool log = FCoordType == eCoordType::ctLog && !AttachedOnDayCycle();
+        const bool log = LogAxis();
         const gfx::Point pt{m_data[static_cast<std::size_t>(idx)].XPos,
                             m_vcKLine.RowOf(log ? m_logutil->GetLogByValue(c) : c)};
         m_pContainer->SetRightBoxContent(FormatPrice(c));

@@ -392,7 +392,7 @@ void TGPKLine::RecalcAllDrawData() {
             m_vcKLine.SetDefaultCycle(m_nLastDefaultCycle);
         }
         CalcHighLow();
-        if (FCoordType == eCoordType::ctLog && !AttachedOnDayCycle()) {
+        if (LogAxis()) {
             const auto close = m_src->Series(kItemClose);
             m_logutil->SetValues(m_range.Highest(), m_range.Lowest(), close.empty() ? 0 : close.back(), 1.1);
             m_vcKLine.SetAxisInfo(m_vcKLine.CycleCount(), m_logutil->Length(), m_vcKLine.XOrg(), m_logutil->Min());
@@ -464,7 +464,7 @@ bool TGPKLine::CalcKLineDrawData() {
     reducers.reserve(kMALineCount);
     for (auto& p : m_maPoly)
         reducers.emplace_back([&p](gfx::Point pt) { p.AddPoint(pt); });
-    const bool log = FCoordType == eCoordType::ctLog && !AttachedOnDayCycle();
+    const bool log = LogAxis();
     auto map = [&](double v) { return log ? m_logutil->GetLogByValue(v) : v; };
     std::array<std::span<const double>, kMALineCount> maValues{};
     std::array<int, kMALineCount> maStart{};

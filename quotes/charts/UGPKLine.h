@@ -346,6 +346,9 @@ private:
     bool DataValid() const;
     bool IsDayCycle() const { return FCycleType >= 1120 && FCycleType <= 1123; }
     bool AttachedOnDayCycle() const { return HasAttached() && IsDayCycle(); }
+    // Prices stand on the log mapping: the log axis was chosen and no
+    // securities are attached on a day cycle (which shows percentages).
+    bool LogAxis() const { return FCoordType == eCoordType::ctLog && !AttachedOnDayCycle(); }
     void ResetData();
     // The first bar at or after a moment (yyyymmdd, HHMMSS); the bar count
     // when none. Found by date and time: the data object's date lookup

@@ -107,7 +107,7 @@ void TGPKLine::PaintBkgndBelowInfoLine(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::
     DrawChipAndBand(dc);
     DrawPriceAxis(dc);
     gfx::Rect inv = rcRect;
-    if (FCoordType == eCoordType::ctLog && !AttachedOnDayCycle() && !m_data.empty()) {
+    if (LogAxis() && !m_data.empty()) {
         const auto close = m_src->Series(kItemClose);
         if (!close.empty()) {
             const int y = m_vcKLine.RowOf(m_logutil->GetLogByValue(close.back()));

@@ -132,6 +132,40 @@ TEST(KLineChipLayers, TheDistributionAndTheBandPaintUnderTheCandles) {
     EXPECT_EQ(KLineChipCountColour(c, plot, band), bandBefore);
 }
 
+// With securities attached on a day cycle the price axis is a percent axis
+// whatever kind was chosen, and the candles stand on linear prices: the
+// distribution must stand on them too, not on the log mapping of a view
+// before the attachment.
+TEST(KLineChipLayers, WithSecuritiesAttachedTheDistributionStandsOnTheCandlesOnALogAxisToo) {
+    ChipSource src;  // outlives the chart that reads it
+    src.MakeDays(400);
+    kit::Chart c(1000, 800);
+    c.Load(400);
+    c.box->SetSource(&src);
+    c.price->OnDataUpdate(true);
+    c.price->UI().ShowChip = true;
+    const gfx::Rect plot = c.price->GetControlRect();
+    const gfx::Color chips = *c.scheme.colorSlot("HQC_CHIPS");
+    const auto chipPixels = [&] {
+        c.price->Refresh(false);
+        c.Paint();
+        std::vector<std::pair<int, int>> at;
+        for (int y = plot.top; y < plot.bottom; ++y)
+            for (int x = plot.left; x < plot.right; ++x)
+                if (c.Pixel(x, y) == chips)
+                    at.push_back({x, y});
+        return at;
+    };
+    c.price->SetKLineCoord(static_cast<int>(eCoordType::ctLog));
+    chipPixels();  // the log mapping of the plain view
+    c.price->SetAttachCodes("000001.SH");
+    const auto onLog = chipPixels();
+    c.price->SetKLineCoord(static_cast<int>(eCoordType::ctNormal));
+    const auto onNormal = chipPixels();
+    ASSERT_GT(onNormal.size(), 100u);
+    EXPECT_EQ(onLog, onNormal);
+}
+
 // A cross-hair step redraws only the info line and the indicator titles in
 // the panes' kept backgrounds (the whole price pane when the distribution
 // follows the cross-hair); the window must then show what a repaint of
