@@ -1,8 +1,6 @@
 #include "quotedata/uZrGlobalRealTimeData.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 #include "platform/text/Text.h"
 #include "quotedata/IZrHQSecurityManager.h"
@@ -28,13 +26,8 @@ std::optional<double> NumberOf(const hqcalc::TZrItemValue& AValue) {
         return *d;
     if (const std::int64_t* i = std::get_if<std::int64_t>(&AValue))
         return static_cast<double>(*i);
-    if (const std::string* s = std::get_if<std::string>(&AValue)) {
-        const std::string_view t = platform::text::trim(*s);
-        double d = 0;
-        const auto r = std::from_chars(t.data(), t.data() + t.size(), d);
-        if (r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty())
-            return d;
-    }
+    if (const std::string* s = std::get_if<std::string>(&AValue))
+        return platform::text::parseDecimal(*s);
     return std::nullopt;
 }
 

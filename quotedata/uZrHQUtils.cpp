@@ -1,7 +1,5 @@
 #include "quotedata/uZrHQUtils.h"
 
-#include <charconv>
-#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -125,14 +123,9 @@ std::int32_t StrToInt(std::string_view AText) {
 }
 
 double StrToFloat(std::string_view AText) {
-    std::string_view s = platform::text::trim(AText, " ");
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-        throw EConvertError("'" + std::string(AText) + "' is not a valid floating point value");
-    return v;
+    if (const std::optional<double> v = platform::text::parseDecimal(AText))
+        return *v;
+    throw EConvertError("'" + std::string(AText) + "' is not a valid floating point value");
 }
 
 TXmlLoad LoadQuoteXml(const fs::path& AFile, pugi::xml_document& ADoc, std::string_view AWhat) {

@@ -40,8 +40,9 @@ std::string StripCodeSuffix(std::string_view ACode);
 std::string ExtractVariableName(std::string_view AText);
 std::string ToForwardSlashes(std::string_view APath);
 std::u16string Utf8ToStr(std::string_view AUtf8);
-// StrToInt and StrToFloat ("." the decimal point, blanks
-// around allowed); throw EConvertError for any other text.
+// StrToInt and StrToFloat: the shared integer and decimal readers
+// (platform::text::parseInt32, parseDecimal); throw EConvertError for any
+// other text.
 std::int32_t StrToInt(std::string_view AText);
 double StrToFloat(std::string_view AText);
 

@@ -1,7 +1,5 @@
 #include "quotedata/cloud/uZrCloudDataRequest.h"
 
-#include <charconv>
-
 #include "core/contracts/ZrExceptions.h"
 #include "core/download/ZrHttpDownLoader.h"
 #include "core/format/ZrFormat.h"
@@ -18,20 +16,11 @@ void forwardToRequest(void* context, void (*run)(void*), void* arg) {
     static_cast<platform::MsgTarget*>(context)->post([run, arg] { run(arg); });
 }
 
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
 bool toInt(const std::string& text, std::int32_t& out) {
-    const std::string t = trimmed(text);
-    const char* first = t.data();
-    if (!t.empty() && t[0] == '+')
-        ++first;
-    const auto r = std::from_chars(first, t.data() + t.size(), out);
-    return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
+    const std::optional<std::int32_t> v = platform::text::parseInt32(text);
+    if (v)
+        out = *v;
+    return v.has_value();
 }
 
 bool toDouble(const std::string& text, double& out) {

@@ -37,19 +37,16 @@ void forChildren(pugi::xml_node parent, F f) {
             f(n);
 }
 
+// Numbers and Booleans as the shared readers read them; a text that is none
+// fails the definition.
 std::int32_t toInt(const std::string& text) {
-    std::int32_t v = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    const auto r = std::from_chars(first, last, v);
-    if (text.empty() || r.ec != std::errc() || r.ptr != last)
-        throw EConvertError("'" + text + "' is not a valid integer value");
-    return v;
+    if (const std::optional<std::int32_t> v = platform::text::parseInt32(text))
+        return *v;
+    throw EConvertError("'" + text + "' is not a valid integer value");
 }
 
-// A saved column width: a non-negative integer as the definitions write one, or nothing.
+// A saved column width: a non-negative integer exactly as the settings
+// write one ("+" allowed), or nothing.
 std::optional<std::int32_t> toWidth(const std::string& text) {
     std::int32_t v = 0;
     const char* first = text.data();
@@ -63,27 +60,15 @@ std::optional<std::int32_t> toWidth(const std::string& text) {
 }
 
 double toFloat(const std::string& text) {
-    double v = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    const auto r = std::from_chars(first, last, v);
-    if (text.empty() || r.ec != std::errc() || r.ptr != last)
-        throw EConvertError("'" + text + "' is not a valid floating point value");
-    return v;
+    if (const std::optional<double> v = platform::text::parseDecimal(text))
+        return *v;
+    throw EConvertError("'" + text + "' is not a valid floating point value");
 }
 
 bool toBool(const std::string& text) {
-    if (sameText(text, "true"))
-        return true;
-    if (sameText(text, "false"))
-        return false;
-    try {
-        return toFloat(text) != 0;
-    } catch (const EConvertError&) {
-        throw EConvertError("'" + text + "' is not a valid boolean value");
-    }
+    if (const std::optional<bool> v = platform::text::parseBoolText(text))
+        return *v;
+    throw EConvertError("'" + text + "' is not a valid boolean value");
 }
 
 // The member of that name (any case); the current value for an unknown name.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "quotedata/tests/RealTimeFixture.h"
+#include "testkit/NumberTexts.h"
 
 namespace quotedata::test {
 namespace {
@@ -110,6 +111,23 @@ TEST_F(GlobalRealTimeDataTest, CirculationsComeFromHistoryAnswers) {
     item->SetHisData(his);
     EXPECT_EQ(item->GetDoubleHisData(kCirculations), (std::vector<double>{100, 200, 0}));
     EXPECT_TRUE(item->GetDoubleHisData(kNewPrice).empty());
+}
+
+// A circulation sent as text reads as every reader of numbers does (none
+// is 0).
+TEST_F(GlobalRealTimeDataTest, CirculationTextsReadAsTheSharedTableSays) {
+    ZrPtr<IRealTimeItem> item = Add("600000.SH");
+    hqcalc::TTavroLine line{kCirculations, {}};
+    std::vector<double> expected;
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        line.FValueArray.emplace_back(std::string(c.text));
+        expected.push_back(c.value.value_or(0));
+    }
+    item->SetHisData(hqcalc::TTavroHisData{"600000.SH", {line}});
+    const std::vector<double> read = item->GetDoubleHisData(kCirculations);
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i], expected[i]) << "'" << testkit::kNumberTexts[i].text << "'";
 }
 
 TEST_F(GlobalRealTimeDataTest, UpdatedSecuritiesFollowThePackage) {

@@ -9,6 +9,7 @@
 #include "hqcalc/QuoteValues.h"
 #include "quotedata/tests/QuoteFixture.h"
 #include "quotedata/uZrHQUtils.h"
+#include "testkit/NumberTexts.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,14 @@ TEST(QuoteUtils, NumbersByTheClassLibrarysRules) {
     for (const char* bad : {"", "x", "1,5", "1e999", "8h", "nan"})
         EXPECT_THROW(StrToFloat(bad), EConvertError) << bad;
     EXPECT_THROW(StrToInt("1.5"), EConvertError);
+    // StrToFloat reads as every reader of numbers does; none throws.
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        if (c.value) {
+            EXPECT_EQ(StrToFloat(c.text), *c.value) << "'" << c.text << "'";
+        } else {
+            EXPECT_THROW(StrToFloat(c.text), EConvertError) << "'" << c.text << "'";
+        }
+    }
 }
 
 TEST(QuoteUtils, QuoteScripts) {

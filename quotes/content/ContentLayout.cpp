@@ -230,11 +230,11 @@ void TGPContentLayout::OnSizeChanged(const gfx::Rect& r) {
             const std::string first = c.FStyles.empty() ? std::string() : c.FStyles.front().FCaption;
             if (c.FDataType == "draw") {
                 // A caption that is no number draws no bar.
-                const std::optional<double> v = first.empty() ? std::nullopt : ParseDecimal(first);
+                const std::optional<double> v = first.empty() ? std::nullopt : platform::text::parseDecimal(first);
                 c.FTextWidth = v ? widgets::RoundEven(*v * width * 0.9) : 0;
             } else if (c.FDataType == "gradient") {
                 // The marker stands at the caption's percentage (0..100), not at random.
-                const std::optional<double> v = first.empty() ? std::nullopt : ParseDecimal(first);
+                const std::optional<double> v = first.empty() ? std::nullopt : platform::text::parseDecimal(first);
                 c.FHasMarker = v.has_value();
                 c.FTextWidth = v ? widgets::RoundEven(std::clamp(*v, 0.0, 100.0) * (width - 16) / 100.0) : 0;
             }

@@ -563,7 +563,7 @@ void TZrContentCell::Paint(gfx::Canvas& dc, const widgets::TColorMgrEx* cm) cons
     }
     gfx::Rect r{m_rcElement.left + FLeftPadding, m_rcElement.top + FTopPadding, m_rcElement.right - FRightPadding,
                 m_rcElement.bottom - FBottomPadding};
-    const double x = ParseDecimal(FText).value_or(0.0);
+    const double x = platform::text::parseDecimal(FText).value_or(0.0);
     const gfx::Font previousFont = dc.setFont(m_fntText);
     const gfx::BkMode previousMode = dc.setBkMode(gfx::BkMode::Transparent);
     switch (FCellType) {

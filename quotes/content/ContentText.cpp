@@ -5,7 +5,6 @@
 #include "platform/text/Text.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -52,19 +51,6 @@ std::string ReplaceNoCase(std::string_view s, std::string_view what, std::string
     }
     out.append(s.substr(from));
     return out;
-}
-
-std::optional<double> ParseDecimal(std::string_view s) {
-    s = text::trim(s, " \t");
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    if (s.empty())
-        return std::nullopt;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
 }
 
 std::string GetPEYear(std::string_view param, double v, int currentYear) {

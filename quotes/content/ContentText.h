@@ -57,8 +57,6 @@ std::string GetMacroName(std::string_view text);
 // Every occurrence of `what` replaced by `with`, letters compared in ASCII
 // upper case.
 std::string ReplaceNoCase(std::string_view text, std::string_view what, std::string_view with);
-// A decimal number (blanks around allowed); nullopt for anything else.
-std::optional<double> ParseDecimal(std::string_view text);
 // The PE year label: param "0" the last reported year with "A", "1" the
 // estimated year with "E", v the two-digit year of the last annual report.
 std::string GetPEYear(std::string_view param, double v, int currentYear);

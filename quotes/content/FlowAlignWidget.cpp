@@ -29,7 +29,7 @@ std::string TGPFlowAlign::CurPortion() const { return core::format::FloatToStr(m
 
 void TGPFlowAlign::SetCurPortion(const std::string& v) {
     Thread().check();
-    m_CurPortion = ParseDecimal(v).value_or(1.0);
+    m_CurPortion = platform::text::parseDecimal(v).value_or(1.0);
 }
 
 std::unique_ptr<IContentValues> TGPFlowAlign::Values() const {

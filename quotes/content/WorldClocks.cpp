@@ -93,7 +93,7 @@ std::string ClockZoom::ChangeRateString(int widgetWidth) const {
     return core::format::FloatToStr(static_cast<double>(widgetWidth) / curCount / initWidth * rate);
 }
 
-void ClockZoom::SetChangeRateString(const std::string& s) { rate = ParseDecimal(s).value_or(1.0); }
+void ClockZoom::SetChangeRateString(const std::string& s) { rate = platform::text::parseDecimal(s).value_or(1.0); }
 
 int ClockBoxHeight(int widgetHeight) { return std::clamp(widgets::RoundEven(widgetHeight / 3.0), 20, 40); }
 

@@ -1,7 +1,6 @@
 #include "quotes/filedata/StaticReports.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/contracts/ISession.h"
 #include "core/rtti/PublishedClass.h"
@@ -209,10 +208,7 @@ std::vector<TReportCell> BuildRatingRow(const std::vector<std::shared_ptr<TZrRep
 double RatingSortValue(const std::string& AText) {
     if (AText == "-")
         return -9;
-    double v = 0;
-    const std::string_view t = platform::text::trim(AText);
-    std::from_chars(t.data(), t.data() + t.size(), v);
-    return v;
+    return platform::text::parseDecimal(AText).value_or(0);
 }
 
 std::string ShortStockName(std::string AName) {

@@ -1,7 +1,5 @@
 #include "quotes/news/NewsRecords.h"
 
-#include <charconv>
-
 #include "msgframe/MemoryStream.h"
 #include "msgframe/uSerialize.h"
 #include "platform/text/Text.h"
@@ -18,14 +16,7 @@ std::string throughAnsi(std::string_view AText) {
 }  // namespace
 
 std::string MapIndexType(std::string_view AIndex) {
-    std::int32_t value = 0;
-    std::string_view digits = AIndex;
-    if (!digits.empty() && digits.front() == '+')
-        digits.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty())
-        value = 0;
-    switch (value) {
+    switch (platform::text::parseInt32(AIndex).value_or(0)) {
         case 0:
             return "论坛";
         case 1:

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/base/ZrTrace.h"
 #include "core/contracts/ICache.h"
@@ -10,6 +9,8 @@
 #include "core/contracts/IPagr.h"
 #include "core/contracts/ISession.h"
 #include "core/datetime/ServerClock.h"
+#include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
 #include "quotes/news/NewsWidgetServices.h"
 #include "quotes/news/NimraScrollNewsModel.h"
 #include "widgets/report/GPScrollBar.h"
@@ -57,19 +58,12 @@ void TGPNimraScrollNews::SetItemFontHeightDef(std::int32_t v) {
     CreateItemFont(v);
 }
 
-std::string TGPNimraScrollNews::FontChangeRateText() const {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", m_FontChangeRate);
-    return text;
-}
+std::string TGPNimraScrollNews::FontChangeRateText() const { return core::format::FloatToStr(m_FontChangeRate); }
 
 void TGPNimraScrollNews::SetFontChangeRateText(const std::string& v) {
     Thread().check();
-    char* end = nullptr;
-    double rate = std::strtod(v.c_str(), &end);
-    if (v.empty() || end != v.c_str() + v.size() || !(rate > 0))
-        rate = 1.0;
-    ApplyFontChangeRate(rate);
+    const double rate = platform::text::parseDecimal(v).value_or(0);
+    ApplyFontChangeRate(rate > 0 ? rate : 1.0);
 }
 
 void TGPNimraScrollNews::CreateItemFont(std::int32_t AHeight) {

@@ -2,6 +2,7 @@
 
 #include "core/format/ZrFormat.h"
 #include "core/log/AppLogs.h"
+#include "platform/text/Text.h"
 #include "widgets/UGPImageMemDC.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/report/GPScrollBar.h"
@@ -44,13 +45,7 @@ void FormatCellValue(const std::string& AText, const std::string& AFormat, std::
         case rpSingle:
             break;
     }
-    double value = 0;
-    try {
-        std::size_t used = 0;
-        value = std::stod(AText, &used);
-    } catch (const std::exception&) {
-        value = 0;
-    }
+    double value = platform::text::parseDecimal(AText).value_or(0);
     if (ADivisor != 0)
         value /= ADivisor;
     if (ACheckNull && value == 0) {

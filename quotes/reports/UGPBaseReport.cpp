@@ -122,17 +122,8 @@ std::string TGPBaseReport::FontSizeChangeRateText() const { return core::format:
 
 void TGPBaseReport::SetFontSizeChangeRateText(const std::string& v) {
     Thread().check();
-    double rate = 1;
-    try {
-        std::size_t used = 0;
-        const std::string t(platform::text::trim(v));
-        rate = std::stod(t, &used);
-        if (used != t.size() || !std::isfinite(rate) || rate <= 0)
-            rate = 1;
-    } catch (const std::exception&) {
-        rate = 1;
-    }
-    m_dFontSizeChangeRate = rate;
+    const double rate = platform::text::parseDecimal(v).value_or(0);
+    m_dFontSizeChangeRate = rate > 0 ? rate : 1;
 }
 
 void TGPBaseReport::ApplyFonts() {
@@ -352,13 +343,7 @@ int TGPBaseReport::CompareNumberCells(const ::widgets::tagGridRow& A, const ::wi
         return 0;
     auto num = [&](const ::widgets::tagGridRow& r) {
         const ::widgets::tagGridItem* cell = r.vctItem.GetItemPtr(static_cast<int>(AColID));
-        if (!cell)
-            return 0.0;
-        try {
-            return std::stod(cell->strData);
-        } catch (const std::exception&) {
-            return 0.0;
-        }
+        return cell ? platform::text::parseDecimal(cell->strData).value_or(0) : 0.0;
     };
     const double a = num(A), b = num(B);
     return a > b ? 1 : a < b ? -1 : 0;

@@ -163,12 +163,8 @@ void TGPTop8Report::FillReport() {
     const TReportServices& services = Services ? *Services : ReportServices();
     m_ctlReport->LockUpdate();
     m_ctlReport->Clear();
-    int list = 0;
-    try {
-        list = std::stoi(m_info->MapName);
-    } catch (const std::exception&) {
-        list = -1;
-    }
+    // The list's index, as the container wrote it into the report's map name.
+    const int list = platform::text::parseInt32(m_info->MapName).value_or(-1);
     const int count = m_manager ? m_manager->GetCount(list) : 0;
     for (int r = 0; r < kRowsShown; ++r) {
         ::widgets::PGridRow row = m_ctlReport->AppendItem();

@@ -3,10 +3,6 @@
 #include "core/format/ZrFormat.h"
 #include "platform/text/Text.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-
 namespace quotes::special {
 
 TSpecialServices& SpecialServices() {
@@ -27,17 +23,7 @@ std::string ShortDecimal(double AValue) { return core::format::FormatFloat("0.##
 
 std::string Fixed2(double AValue) { return core::format::FormatFloat("0.00", AValue); }
 
-double TextToNumber(const std::string& AText) {
-    const std::string text(platform::text::trim(AText));
-    if (text.empty())
-        return 0;
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v))
-        return 0;
-    return v;
-}
+double TextToNumber(const std::string& AText) { return platform::text::parseDecimal(AText).value_or(0); }
 
 TSpecialTimer::TSpecialTimer(std::function<std::shared_ptr<void>(std::uint32_t, std::function<void()>)> AStart,
                              std::uint32_t AInterval, std::function<void()> ATick)

@@ -1,5 +1,6 @@
 #include "quotes/special/StrongReportServer.h"
 
+#include "hqcalc/PackageValues.h"
 #include "platform/text/Text.h"
 #include "quotedata/uZrHQDictionaryImpl.h"
 #include "quotedata/uZrHQQuoteOBServer.h"
@@ -12,18 +13,9 @@ using platform::text::asciiUpper;
 namespace {
 
 double AsDouble(const hqcalc::TZrItemValue& v) {
-    if (const double* d = std::get_if<double>(&v))
-        return *d;
-    if (const std::int64_t* i = std::get_if<std::int64_t>(&v))
-        return static_cast<double>(*i);
-    if (const std::string* s = std::get_if<std::string>(&v)) {
-        try {
-            return std::stod(*s);
-        } catch (const std::exception&) {
-            return 0;
-        }
-    }
-    return 0;
+    if (const std::string* s = std::get_if<std::string>(&v))
+        return platform::text::parseDecimal(*s).value_or(0);
+    return hqcalc::ItemNumber(v);
 }
 
 }  // namespace

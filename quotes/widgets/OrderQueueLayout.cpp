@@ -1,11 +1,11 @@
 #include "quotes/widgets/OrderQueueLayout.h"
 
 #include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 
 namespace quotes::widgets {
@@ -15,6 +15,10 @@ namespace {
 constexpr int kMaxCounted = 50;
 constexpr std::int32_t kLargeOrder = 100000;
 constexpr std::int32_t kVeryLargeOrder = 500000;
+
+// The number a size's text shows (a format may group its digits); a text
+// that shows none reads as 0.
+double ShownNumber(const std::string& AText) { return platform::text::parseGroupedDecimal(AText).value_or(0); }
 
 // Round half to even, as the queue's column count always was.
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -85,7 +89,7 @@ TQueueLayout BuildOrderQueue(int clientWidth, std::span<const TQueueOrder> order
             bool counted = true;
             TQueueCell cell = QueueCell(o, askSide, volume, counted);
             cell.text = NumberText(volume, o.Count);
-            if (minimum && std::strtod(cell.text.c_str(), nullptr) == 0)
+            if (minimum && ShownNumber(cell.text) == 0)
                 cell.text = minimum(o.Count);
             row.push_back(std::move(cell));
             if (counted) {
@@ -130,9 +134,9 @@ std::vector<std::vector<TQueueCell>> BuildConsignQueue(std::span<const TQueueOrd
             bool isCounted = true;
             TQueueCell cell = QueueCell(o, !buySide, volume, isCounted);
             cell.text = NumberText(volume, o.Count);
-            if (std::strtod(cell.text.c_str(), nullptr) == 0) {
+            if (ShownNumber(cell.text) == 0) {
                 const std::string min = NumberText(minimum, o.Count);
-                cell.text = std::strtod(min.c_str(), nullptr) >= 0.5 ? "1" : min;
+                cell.text = ShownNumber(min) >= 0.5 ? "1" : min;
             }
             row.push_back(std::move(cell));
             if (isCounted)

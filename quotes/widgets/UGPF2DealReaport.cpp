@@ -1,6 +1,7 @@
 #include "quotes/widgets/UGPF2DealReaport.h"
 
 #include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealGrid.h"
 #include "quotes/widgets/DealSeriesSource.h"
@@ -32,7 +33,8 @@ constexpr std::uint32_t kBarCell = 1112;
 constexpr gfx::Color kPureRed = 0x0000FF;
 constexpr gfx::Color kPureGreen = 0x00FF00;
 
-double ReadNumber(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+// The cells hold their numbers as the shared formatter writes them.
+double ReadNumber(const std::string& s) { return platform::text::parseDecimal(s).value_or(0); }
 
 }  // namespace
 

@@ -99,15 +99,6 @@ std::string floatText(double d) {
     return std::string(buf, r.ptr);
 }
 
-std::optional<double> parseFloat(std::string_view s) {
-    s = platform::text::trim(s);
-    double d = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    return d;
-}
-
 // The widget's value of the property into `p`; a name its class does not
 // publish is skipped.
 void readProp(const core::rtti::TPublished& obj, TPropertySerial& p) {
@@ -407,7 +398,7 @@ bool TGPSerialize::LoadFromFile(const std::filesystem::path& file) {
                             p.nData = *n;
                         }
                     } else if (p.PropType == TTypeKind::tkFloat) {
-                        p.dData = parseFloat(value.value()).value_or(0);
+                        p.dData = platform::text::parseDecimal(value.value()).value_or(0);
                     } else if (p.PropType == TTypeKind::tkEnumeration || p.PropType == TTypeKind::tkUString) {
                         p.strData = value.value();
                     }
@@ -443,7 +434,7 @@ bool TGPSerialize::LoadFromFile(const std::filesystem::path& file) {
                     reg().SetProp(*it->second, a.name(),
                                   std::int64_t(platform::text::parseInt32(a.value()).value_or(0)));
                 } else if (prop->Kind == TTypeKind::tkFloat) {
-                    reg().SetProp(*it->second, a.name(), parseFloat(a.value()).value_or(0));
+                    reg().SetProp(*it->second, a.name(), platform::text::parseDecimal(a.value()).value_or(0));
                 }
             }
         }

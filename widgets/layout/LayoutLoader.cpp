@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace widgets {
 
@@ -314,11 +313,8 @@ void TzrLayoutLoaderNewArt::SetObjectProps(THQBaseWidget& obj, const bindoka::TB
                                   "' is no member; ignored");
             } else if (prop->Kind == TTypeKind::tkFloat) {
                 // A value that is no number keeps the attribute as it was.
-                const std::string t(platform::text::trim(a.Value));
-                double v = 0;
-                const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-                if (!t.empty() && ec == std::errc() && end == t.data() + t.size())
-                    reg.SetProp(obj, a.Name, v);
+                if (const std::optional<double> v = platform::text::parseDecimal(a.Value))
+                    reg.SetProp(obj, a.Name, *v);
                 else
                     core::ZrTrace("[LayoutLoader] " + std::string(obj.ClassName()) + "." + a.Name + ": '" + a.Value +
                                   "' is no number; ignored");

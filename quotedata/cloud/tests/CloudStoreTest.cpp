@@ -58,7 +58,8 @@ struct CloudStore : CloudFixture {
 };
 
 // A text cell read as a number takes the shared grammar: one sign, no
-// hexadecimal, no "inf" or "nan"; what is none reads as the marker.
+// hexadecimal, no "inf" or "nan"; what is none reads as the marker (0 as an
+// integer).
 TEST_F(CloudStore, TextCellsReadAsNumbersByTheSharedGrammar) {
     setAnswer(reportAnswer(
         encodeTextReport({"A", "B"}, {{"1", " 2.5 "}, {"2", "+-5"}, {"3", "inf"}, {"4", "nan"}, {"5", "+7"}})));
@@ -68,6 +69,10 @@ TEST_F(CloudStore, TextCellsReadAsNumbersByTheSharedGrammar) {
     const double want[] = {2.5, kCloudNotANumber, kCloudNotANumber, kCloudNotANumber, 7};
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(item->ValueAsDouble(r, 1), want[r]) << "row " << r;
+    // As an integer, by the shared integer grammar; none reads 0.
+    const std::int32_t wantInt[] = {0, 0, 0, 0, 7};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(item->ValueAsInt(r, 1), wantInt[r]) << "row " << r;
 }
 
 TEST(CloudDefinition, BuildsTheStatementTexts) {

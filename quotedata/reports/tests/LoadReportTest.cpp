@@ -4,6 +4,7 @@
 
 #include "core/contracts/ZrExceptions.h"
 #include "quotedata/reports/uZrLoadReport.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
 
 using namespace quotedata::reports;
@@ -129,6 +130,32 @@ TEST_F(LoadReport, BadAttributesRaiseTheirConversionError) {
     EXPECT_FALSE(defs.back()->FieldInfos[0]->IsSort);
     EXPECT_TRUE(defs.back()->FieldInfos[0]->Checknull);
     EXPECT_DOUBLE_EQ(defs.back()->FieldInfos[0]->DivNum(), 2.5);
+}
+
+// A definition's numbers read as every reader of numbers does; a text that
+// is none fails the file (an empty attribute is no attribute).
+TEST_F(LoadReport, DivisorsReadAsTheSharedTableSays) {
+    auto l = loader();
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        if (c.text.empty())
+            continue;
+        install.write("divnum.xml",
+                      R"(<r><report name="X"><c name="A" divnum=")" + std::string(c.text) + R"("/></report></r>)");
+        defs.clear();
+        if (c.value) {
+            l->LoadReportConfig(install.path(), "divnum.xml", defs);
+            TZrReportFieldInfo expected;
+            expected.SetDivNum(*c.value);
+            ASSERT_FALSE(defs.empty());
+            EXPECT_EQ(defs.back()->FieldInfos[0]->DivNum(), expected.DivNum()) << "'" << c.text << "'";
+        } else {
+            EXPECT_THROW(l->LoadReportConfig(install.path(), "divnum.xml", defs), EConvertError)
+                << "'" << c.text << "'";
+        }
+    }
+    // "+-5" is no integer either.
+    install.write("width.xml", R"(<r><report name="X"><c name="A" width="+-5"/></report></r>)");
+    EXPECT_THROW(l->LoadReportConfig(install.path(), "width.xml", defs), EConvertError);
 }
 
 TEST_F(LoadReport, MergesWithTheUsersChoices) {

@@ -1,7 +1,5 @@
 #include "quotes/addin/adapter/CloudFundStore.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "platform/text/Text.h"
@@ -14,9 +12,7 @@ namespace {
 std::optional<std::int32_t> DateOf(const std::string& AText) { return platform::text::parseInt32(AText); }
 
 double PercentOf(const std::string& AText) {
-    char* end = nullptr;
-    const double v = std::strtod(AText.c_str(), &end);
-    return AText.empty() || end != AText.c_str() + AText.size() ? std::numeric_limits<double>::quiet_NaN() : v;
+    return platform::text::parseDecimal(AText).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 }  // namespace

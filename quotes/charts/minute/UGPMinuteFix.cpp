@@ -12,8 +12,6 @@
 #include "widgets/tabs/GPPage.h"
 #include "widgets/uColorMgrEx.h"
 
-#include <cstdlib>
-
 namespace quotes::charts {
 
 namespace {
@@ -202,7 +200,7 @@ std::vector<TGPMinuteFix::TTitlePiece> TGPMinuteFix::TitlePieces() const {
         range ? FormatByItem(range, "%.2f", fraction) : FormatByItem(nullptr, "%.2f", fraction * 100);
     // Coloured by the number the text shows, so a change that rounds to 0 is
     // equal.
-    const double shown = std::strtod(change.c_str(), nullptr);
+    const double shown = platform::text::parseGroupedDecimal(change).value_or(0);
     out.push_back({change + "%", colour(range, shown, 0)});
     return out;
 }

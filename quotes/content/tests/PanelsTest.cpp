@@ -6,6 +6,7 @@
 #include "quotes/content/CrossRates.h"
 #include "quotes/content/ScrollTicker.h"
 #include "quotes/content/WorldClocks.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,11 @@ TEST(WorldClocks, ContainerCountCitiesAndZoom) {
     EXPECT_EQ(z.FontHeight(1000), 1000);  // wider than at the reset
     z.SetChangeRateString("x");
     EXPECT_EQ(z.ChangeRateString(500), "1");
+    // A layout's zoom reads as every reader of numbers does; none is 1.
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        z.SetChangeRateString(std::string(c.text));
+        EXPECT_EQ(z.rate, c.value.value_or(1.0)) << "'" << c.text << "'";
+    }
     EXPECT_EQ(ClockBoxHeight(30), 20);
     EXPECT_EQ(ClockBoxHeight(90), 30);
     EXPECT_EQ(ClockBoxHeight(300), 40);

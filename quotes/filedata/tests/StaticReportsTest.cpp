@@ -7,6 +7,7 @@
 
 #include "platform/gfx/RecordingCanvas.h"
 #include "quotes/filedata/QEDataTable.h"
+#include "testkit/NumberTexts.h"
 #include "widgets/UGdiMgr.h"
 
 namespace quotes::filedata {
@@ -90,6 +91,12 @@ TEST(RatingReport, CellsSortingAndNames) {
     EXPECT_EQ(RatingSortValue("-"), -9);
     EXPECT_LT(RatingSortValue("-"), RatingSortValue("-6.0"));
     EXPECT_EQ(RatingSortValue("1.5"), 1.5);
+    // Any other text sorts by the number it reads as, as every reader of
+    // numbers reads it (none is 0).
+    for (const testkit::TNumberText& c : testkit::kNumberTexts)
+        if (c.text != "-") {
+            EXPECT_EQ(RatingSortValue(std::string(c.text)), c.value.value_or(0)) << "'" << c.text << "'";
+        }
     EXPECT_EQ(ShortStockName("上证指数成份指数(证监会)"), "上证成份指数");
     EXPECT_EQ(ShortStockName("浦发银行"), "浦发银行");
 }

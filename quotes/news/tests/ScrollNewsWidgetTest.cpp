@@ -5,6 +5,7 @@
 #include "quotes/news/NimraScrollNewsModel.h"
 #include "quotes/news/UGPNimraScrollNews.h"
 #include "quotes/news/tests/NewsWidgetFakes.h"
+#include "testkit/NumberTexts.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/report/UGPReport.h"
 #include "widgets/uColorMgrEx.h"
@@ -125,4 +126,13 @@ TEST_F(ScrollNewsWidget, CtrlWheelZoomsOnlyWithFocusAndStopsAtTheBounds) {
     EXPECT_EQ(view->FontChangeRate(), 1.0);
     view->SetFontChangeRateText("1.5");
     EXPECT_EQ(view->FontChangeRateText(), "1.5");
+}
+
+// A layout's font rate reads as every reader of numbers does; none, or one
+// not above 0, is 1.
+TEST_F(ScrollNewsWidget, FontRateTextsReadAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        view->SetFontChangeRateText(std::string(c.text));
+        EXPECT_EQ(view->FontChangeRate(), c.value && *c.value > 0 ? *c.value : 1.0) << "'" << c.text << "'";
+    }
 }

@@ -3,10 +3,12 @@
 // keys and user-sector order.
 
 #include "core/commands/ZrCommand.h"
+#include "core/format/ZrFormat.h"
 #include "core/rtti/PublishedClass.h"
 #include "outside/Bindoka/Bindoka.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "quotes/reports/tests/BoardKit.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
 #include "widgets/menus/GPContextMenu.h"
 
@@ -50,6 +52,45 @@ TEST(FormatCellValue, PatternsWithOneFloatingConversionOnlyElsePlainValue) {
         std::string out;
         FormatCellValue(c.text, c.format, out, c.checkNull, c.divisor, c.type);
         EXPECT_EQ(out, c.expected) << c.text << " " << c.format;
+    }
+}
+
+// A cell's value reads as every reader of numbers does (none is 0), both
+// where its text is formatted and where its column sorts.
+TEST(BaseReport, CellValuesReadAsTheSharedTableSays) {
+    Board b;
+    b.Show("全部A股");
+    ASSERT_NE(b.report->Grid()->GetColByID(3), nullptr);
+    ASSERT_FALSE(b.report->Grid()->GetColByID(3)->bHide);
+    const auto row = [](std::string_view AData) {
+        ::widgets::tagGridRow r;
+        for (int i = 0; i < 4; ++i) {
+            ::widgets::tagGridItem item;
+            if (i == 3)
+                item.strData = std::string(AData);
+            r.vctItem.Add(item);
+        }
+        return r;
+    };
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        const double v = c.value.value_or(0);
+        std::string out;
+        FormatCellValue(std::string(c.text), "", out, false, 1, rpSingle);
+        EXPECT_EQ(out, core::format::FloatToStr(v)) << "'" << c.text << "'";
+        EXPECT_EQ(b.report->CompareNumberCells(row(c.text), row("0"), 3), v > 0   ? 1
+                                                                          : v < 0 ? -1
+                                                                                  : 0)
+            << "'" << c.text << "'";
+    }
+}
+
+// A layout's font rate reads as every reader of numbers does; none, or one
+// not above 0, is 1.
+TEST(BaseReport, FontRateTextsReadAsTheSharedTableSays) {
+    Board b;
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        b.report->SetFontSizeChangeRateText(std::string(c.text));
+        EXPECT_EQ(b.report->FontSizeRate(), c.value && *c.value > 0 ? *c.value : 1.0) << "'" << c.text << "'";
     }
 }
 

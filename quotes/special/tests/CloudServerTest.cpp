@@ -2,7 +2,9 @@
 
 #include "quotes/special/CloudReport.h"
 #include "quotes/special/CloudReportServer.h"
+#include "quotes/special/SpecialServices.h"
 #include "quotes/special/tests/SpecialKit.h"
+#include "testkit/NumberTexts.h"
 
 namespace quotes::special::test {
 namespace {
@@ -20,6 +22,13 @@ TEST(CloudTextTest, HolderLinesAndDates) {
                  {18491230, "1900-01-01"}, {22000101, "1900-01-01"},   {20241341, "1900-01-01"}};
     for (const Case& c : dates)
         EXPECT_EQ(CloudDateText(c.value), c.text) << c.value;
+}
+
+// A view's cell reads as every reader of numbers does (none is 0), whatever
+// the locale.
+TEST(CloudTextTest, CellNumbersReadAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts)
+        EXPECT_EQ(TextToNumber(std::string(c.text)), c.value.value_or(0)) << "'" << c.text << "'";
 }
 
 class CloudTest : public SpecialFixture {

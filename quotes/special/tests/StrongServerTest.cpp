@@ -3,6 +3,7 @@
 
 #include "quotes/special/StrongReportServer.h"
 #include "quotes/special/tests/SpecialKit.h"
+#include "testkit/NumberTexts.h"
 
 namespace quotes::special::test {
 namespace {
@@ -65,6 +66,19 @@ TEST_F(StrongTest, ResultPublishesTheRankedListAndItsValues) {
     EXPECT_EQ(Fill(server, "600001.SH", 0, Col(2)).strText, "4");  // 35000 / 10000 = 3.5, format "0"
     // A code without a result shows nothing.
     EXPECT_EQ(Fill(server, "000001.SZ", 2, Col(1)).strText, "");
+}
+
+// A value delivered as text reads as every reader of numbers does (none
+// is 0): it shows as the same value delivered as a number.
+TEST_F(StrongTest, ValuesDeliveredAsTextReadAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        hqcalc::TTavroQuoteData text = Record("600000.SH", 0, 0);
+        text.FValueArray[0] = hqcalc::TZrItemValue(std::string(c.text));
+        server.Observer()->SetStrongStocks({text});
+        const std::string shown = Fill(server, "600000.SH", 0, Col(1)).strText;
+        server.Observer()->SetStrongStocks({Record("600000.SH", c.value.value_or(0), 0)});
+        EXPECT_EQ(shown, Fill(server, "600000.SH", 0, Col(1)).strText) << "'" << c.text << "'";
+    }
 }
 
 TEST_F(StrongTest, NothingBeforeAResultAndIncompleteCallbacksIgnoreIt) {

@@ -1,4 +1,5 @@
 #include "quotes/widgets/OrderQueueLayout.h"
+#include "testkit/NumberTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,28 @@ TEST(OrderQueueLayout, SizesShownAsZeroUseTheMinimumFormat) {
     auto inHundreds = [](double v) { return std::to_string(static_cast<long long>(v / 100)); };
     auto minimum = [](double v) { return "0." + std::to_string(static_cast<long long>(v)); };
     EXPECT_EQ(BuildOrderQueue(600, std::span(&small, 1), true, inHundreds, minimum).rows[0][0].text, "0.40");
+}
+
+// Whether a size shows as 0 is read from its text as every reader of
+// numbers reads it (a text that is no number shows 0), the digits' grouping
+// aside; in the one-sided queue a minimum that reads as 0.5 or more is "1".
+TEST(OrderQueueLayout, ASizesTextReadsAsTheSharedTableSays) {
+    const TQueueOrder order{40, 0, 0};
+    const auto minimum = [](double) { return std::string("min"); };
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        if (c.text.find(',') != std::string_view::npos)
+            continue;
+        const auto shown = [&](double) { return std::string(c.text); };
+        const bool zero = c.value.value_or(0) == 0;
+        EXPECT_EQ(BuildOrderQueue(600, std::span(&order, 1), true, shown, minimum).rows[0][0].text,
+                  zero ? "min" : std::string(c.text))
+            << "'" << c.text << "'";
+        const auto rows = BuildConsignQueue(
+            std::span(&order, 1), true, [](double) { return std::string("0"); }, shown);
+        EXPECT_EQ(rows[0][0].text, c.value.value_or(0) >= 0.5 ? "1" : std::string(c.text)) << "'" << c.text << "'";
+    }
+    const auto grouped = [](double) { return std::string("1,234"); };
+    EXPECT_EQ(BuildOrderQueue(600, std::span(&order, 1), true, grouped, minimum).rows[0][0].text, "1,234");
 }
 
 TEST(OrderQueueLayout, TitleWithCountAndAverage) {

@@ -2,6 +2,8 @@
 // widgets by tag with their attributes, SCRIPT nodes, duplicate IDs and bad
 // documents.
 
+#include "core/rtti/PublishedClass.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -19,6 +21,7 @@ class InitProbe : public CodeProbe {
 public:
     InitProbe() : CodeProbe(0) { SetVisible(true); }
     std::string_view ClassName() const override { return "InitProbe"; }
+    double Rate = -1;
     void OnInitialize() override {
         if (auto* f = dynamic_cast<TestFrame*>(ParentFrame()))
             f->scripts.push_back("init:" + std::to_string(ID()));
@@ -29,7 +32,9 @@ public:
 void registerTestTags() {
     static const bool once = [] {
         registerStartupWidgets();
-        core::rtti::PublishedClasses().Register("InitProbe", "THQBaseWidget");
+        core::rtti::TClassBuilder<InitProbe>(core::rtti::PublishedClasses().Register("InitProbe", "THQBaseWidget"))
+            .Float(
+                "Rate", [](const InitProbe& p) { return p.Rate; }, [](InitProbe& p, double v) { p.Rate = v; });
         WidgetRegistry().RegisterWidgetClass("KLINE", [] { return new InitProbe; });
         WidgetRegistry().RegisterWidgetClass("PROBE", [] { return new InitProbe; });
         return true;
@@ -145,6 +150,22 @@ TEST_F(Loader, WidgetsAreBuiltByTagWithTheirAttributes) {
     EXPECT_EQ(loader.GetPageByType(PageTypes::ptKLine), frame.GetGraphicsByID(1));
     // Request masters: widgets with a field list that nobody relates to.
     EXPECT_FALSE(frame.FindWidget(12)->RequestMaster());
+}
+
+// A float attribute reads as every reader of numbers does; one that is no
+// number leaves the property as it was.
+TEST_F(Loader, FloatAttributesReadAsTheSharedTableSays) {
+    std::string page = R"(<R><L name="X"><G name="K"><PAGE ID="1">)";
+    std::uint32_t id = 100;
+    for (const testkit::TNumberText& c : testkit::kNumberTexts)
+        page += "<PROBE ID=\"" + std::to_string(id++) + "\" Rate=\"" + std::string(c.text) + "\"/>";
+    ASSERT_TRUE(load(page + "</PAGE></G></L></R>", "X", "K"));
+    id = 100;
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        auto* probe = dynamic_cast<InitProbe*>(frame.FindWidget(id++));
+        ASSERT_NE(probe, nullptr) << "'" << c.text << "'";
+        EXPECT_EQ(probe->Rate, c.value.value_or(-1)) << "'" << c.text << "'";
+    }
 }
 
 TEST_F(Loader, AScriptChildRunsInTheFramesContextBeforeAnyInitialisation) {

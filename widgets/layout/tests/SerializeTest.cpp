@@ -1,6 +1,7 @@
 // Widget settings per market: storing and restoring pages, the
 // SerializeProp.xml file and its faults.
 
+#include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/PageTestKit.h"
@@ -168,6 +169,22 @@ TEST_F(Serialize, IDEntriesOfAnOlderRegistrationAreNotApplied) {
     k2->SetSaveProp(true);
     s.UnSerializePage(page);
     EXPECT_EQ(k2->CycleType, 0);
+}
+
+// A stored float reads as every reader of numbers does (none is 0).
+TEST_F(Serialize, StoredFloatsReadAsTheSharedTableSays) {
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        dir.write("SerializeProp.xml", R"(<?xml version="1.0"?><WidgetSerialize><Market name="SH,SZ">)"
+                                       R"(<Widget name="TGPKLine"><Prop name="KLineCoord" type="float" value=")" +
+                                           std::string(c.text) +
+                                           R"("/></Widget></Market><Objects/></WidgetSerialize>)");
+        TGPSerialize s;
+        s.UserFileName = dir / "SerializeProp.xml";
+        ASSERT_TRUE(s.LoadConfig());
+        k1->KLineCoord = 99;
+        s.UnSerializePage(page);
+        EXPECT_EQ(k1->KLineCoord, c.value.value_or(0)) << "'" << c.text << "'";
+    }
 }
 
 TEST_F(Serialize, AMarketWithOnlyIDEntriesIsWrittenBack) {

@@ -9,6 +9,7 @@
 
 #include "quotedata/cloud/uZrCloudDataMgr.h"
 #include "quotes/addin/adapter/CloudFundStore.h"
+#include "testkit/NumberTexts.h"
 
 namespace quotes::addin::test {
 namespace {
@@ -97,6 +98,23 @@ TEST(CloudFundStoreTest, RangeAndRowsComeFromTheTable) {
     EXPECT_EQ(rows[0], std::make_pair(20240102, 1.5));
     EXPECT_EQ(rows[1].first, 20240103);
     EXPECT_TRUE(std::isnan(rows[1].second));
+}
+
+// A stored percentage reads as every reader of numbers does; no number is
+// NaN, a gap in the line.
+TEST(CloudFundStoreTest, PercentagesReadAsTheSharedTableSays) {
+    auto mgr = std::make_shared<Mgr>();
+    TCloudFundStore store(mgr);
+    for (const testkit::TNumberText& c : testkit::kNumberTexts) {
+        mgr->table->answers[kRows] = {"20240102", std::string(c.text)};
+        const auto rows = store.Rows();
+        ASSERT_EQ(rows.size(), 1u);
+        if (c.value) {
+            EXPECT_EQ(rows[0].second, *c.value) << "'" << c.text << "'";
+        } else {
+            EXPECT_TRUE(std::isnan(rows[0].second)) << "'" << c.text << "'";
+        }
+    }
 }
 
 TEST(CloudFundStoreTest, ARequestCarriesTheDatesAndCompletesOnlyWhenStored) {
