@@ -412,6 +412,8 @@ const Sweep kSweeps[] = {
     {"CHAIKIN", {3, 10}, {3, 100}},
     {"MASS", {9, 25}, {9, 250}},
     {"KDJ", {9, 3, 3}, {90, 3, 3}},
+    // KDJ's shortest window of running extremes, and one past a block of 512.
+    {"KDJ", {17, 3, 3}, {600, 3, 3}},
     {"SLOWKD", {9, 3, 3, 5}, {90, 3, 3, 5}},
     {"WR", {10}, {100}},
     {"RSI", {6, 12}, {60, 120}},
