@@ -329,33 +329,41 @@ void barsTarget(benchmark::State& state, const bench::Timed& timed) {
 // A chart's average line. Its floors are timed in the same iterations, each
 // after the line in turn and into the same warm line: x_floor is the vector
 // form's time over the line's (0.8 or more meets the target for MA), x_copy
-// the copy's. The figure reported is the line's alone.
+// the copy's, each the median of the iterations' own ratios, so that a
+// moment's contention for memory, which slows the copy more than the line,
+// moves neither. The figure reported is the line's alone.
 using LineForm = void (*)(int32_t, std::span<double>);
 void BM_Average(benchmark::State& state, LineForm line, LineForm floor) {
     const auto n = static_cast<int32_t>(state.range(0));
     const WarmLine y;
-    const auto into = [&y](auto&& work) {
+    const auto timeInto = [&y](auto&& work) {
+        const auto start = std::chrono::steady_clock::now();
         work(y.span());
         benchmark::DoNotOptimize(y.data());
         benchmark::ClobberMemory();
+        return std::chrono::steady_clock::now() - start;
     };
-    bench::Timed timed, floorTimed, copyTimed;
+    bench::Timed timed;
+    std::vector<double> floorRatios, copyRatios;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        into([&](std::span<double> out) { line(n, out); });
-        const auto stop = std::chrono::steady_clock::now();
-        timed.Total += stop - start;
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        const auto lineTime = timeInto([&](std::span<double> out) { line(n, out); });
+        timed.Total += lineTime;
+        state.SetIterationTime(std::chrono::duration<double>(lineTime).count());
+        const double lineTicks = static_cast<double>(lineTime.count());
         if (floor)
-            floorTimed([&] { into([&](std::span<double> out) { floor(n, out); }); });
-        copyTimed([&] { into(copyCloses); });
+            floorRatios.push_back(static_cast<double>(timeInto([&](std::span<double> out) { floor(n, out); }).count()) /
+                                  lineTicks);
+        copyRatios.push_back(static_cast<double>(timeInto(copyCloses).count()) / lineTicks);
     }
     itemsPerBar(state);
     barsTarget(state, timed);
-    const double ms = timed.MsPerIteration(state);
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
     if (floor)
-        state.counters["x_floor"] = floorTimed.MsPerIteration(state) / ms;
-    state.counters["x_copy"] = copyTimed.MsPerIteration(state) / ms;
+        state.counters["x_floor"] = median(floorRatios);
+    state.counters["x_copy"] = median(copyRatios);
 }
 BENCHMARK_CAPTURE(BM_Average, MA, movingAverage, vectorAverage)
     ->Arg(5)
