@@ -5,7 +5,10 @@
 // iterations: the fastest form of the same average we know (the running
 // sum's operations in the same order, four bars to a 256-bit vector, so the
 // same bits; target: MA at 0.8 of its speed or more) and a copy of the
-// closes into a fresh line (the least any line computed from them costs).
+// closes (the least any line computed from them costs). The three write in
+// turn into one line allocated and faulted in before timing, so their
+// ratios compare the work on the same warm pages at the same alignment;
+// what a fresh line costs shows in the engine's cases below.
 // Every indicator's target is 100 million bars a second or more;
 // then every built-in indicator at its common period and at ten times it
 // (the cost must not grow with the window).
@@ -38,6 +41,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,13 +116,26 @@ Engine& engine() {
     return e;
 }
 
-// The chart's average lines: a line of the bars' length, then the helper.
-TDoubleDynArray movingAverage(int32_t n) {
-    const auto& c = bars().TodayClose;
-    TDoubleDynArray y(c.size());
-    SimpleMovingAverage(c, y, n, 0, kN);
-    return y;
-}
+// One output line of the bars' length, allocated at a cache line's boundary
+// and faulted in when made, so that no timed write meets a fresh page.
+class WarmLine {
+public:
+    WarmLine() : data_(static_cast<double*>(::operator new(kBars * sizeof(double), kAlign))) {
+        std::fill_n(data_.get(), kBars, 0.0);
+    }
+    std::span<double> span() const { return {data_.get(), kBars}; }
+    double* data() const { return data_.get(); }
+
+private:
+    static constexpr std::align_val_t kAlign{64};
+    struct Free {
+        void operator()(double* p) const { ::operator delete(p, kAlign); }
+    };
+    std::unique_ptr<double[], Free> data_;
+};
+
+// The chart's average line: the helper over the closes.
+void movingAverage(int32_t n, std::span<double> y) { SimpleMovingAverage(bars().TodayClose, y, n, 0, kN); }
 
 // The floor of the average line: the running sum of the helper with its
 // operations in the same order (each step's four differences, their partial
@@ -151,25 +169,17 @@ bool hasAvx2() {
     }
 }
 
-// The floor as the chart's line is made: a line of the bars' length, then
-// the average (the helper's own loop where the processor has no 256-bit
-// vectors).
-TDoubleDynArray vectorAverage(int32_t n) {
+// The floor of the average line (the helper's own loop where the processor
+// has no 256-bit vectors).
+void vectorAverage(int32_t n, std::span<double> y) {
     const auto& c = bars().TodayClose;
-    TDoubleDynArray y(c.size());
     if (hasAvx2())
         vectorWindow(c.data(), y.data(), kN, n);
     else
         kernels::smaOf(c.data(), y.data(), kN, n);
-    return y;
 }
 
-TDoubleDynArray expAverage(int32_t n) {
-    const auto& c = bars().TodayClose;
-    TDoubleDynArray y(c.size());
-    ExpMovingAverage(c, y, n, 0, kN - 1);
-    return y;
-}
+void expAverage(int32_t n, std::span<double> y) { ExpMovingAverage(bars().TodayClose, y, n, 0, kN - 1); }
 
 // The usual sets of the engine's indicators, with the reference for each.
 struct Usual {
@@ -236,13 +246,17 @@ bool checkWork() {
     const ref::B b{bars()};
     const ref::Line c = ref::closes(b);
     for (const int32_t n : {5, 10, 20, 60}) {
-        const TDoubleDynArray ma = movingAverage(n);
+        TDoubleDynArray ma(kBars), floor(kBars);
+        movingAverage(n, ma);
         checkLines("MA " + std::to_string(n), {ma}, {ref::sma(c, n)});
         // The floor computes the same bits (the closes hold no NaN).
-        if (vectorAverage(n) != ma)
+        vectorAverage(n, floor);
+        if (floor != ma)
             fail("MA " + std::to_string(n) + ": the floor's bits differ from the line's");
     }
-    checkLines("EMA 12", {expAverage(12)}, {ref::ema(c, 12)});
+    TDoubleDynArray ema(kBars);
+    expAverage(12, ema);
+    checkLines("EMA 12", {ema}, {ref::ema(c, 12)});
     Engine& e = engine();
     for (const Usual& u : kUsual) {
         e.setParams(u.name, u.params);
@@ -260,17 +274,32 @@ void itemsPerBar(benchmark::State& state) {
 }
 
 // The same run's floor for a line computed from the closes: a copy of the
-// million closes into a fresh line from the same allocator (one read and one
-// write a bar, the least any such line costs).
-TDoubleDynArray copyCloses() {
+// million closes into a line (one read and one write a bar, the least any
+// such line costs), with the loads and stores the average's own loop uses:
+// the library's block copy switches to stores that bypass the cache for a
+// block this large, which would time another kind of write.
+[[gnu::target("avx2")]] void vectorCopy(const double* x, double* y, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm256_storeu_pd(y + i, _mm256_loadu_pd(x + i));
+    for (; i < n; ++i)
+        y[i] = x[i];
+}
+
+void copyCloses(std::span<double> y) {
     const auto& c = bars().TodayClose;
-    return TDoubleDynArray(c.begin(), c.end());
+    if (hasAvx2())
+        vectorCopy(c.data(), y.data(), c.size());
+    else
+        std::copy(c.begin(), c.end(), y.begin());
 }
 
 void BM_Baseline_CopyCloses(benchmark::State& state) {
+    const WarmLine y;
     for (auto _ : state) {
-        TDoubleDynArray y = copyCloses();
+        copyCloses(y.span());
         benchmark::DoNotOptimize(y.data());
+        benchmark::ClobberMemory();
     }
     itemsPerBar(state);
 }
@@ -297,39 +326,44 @@ void barsTarget(benchmark::State& state, const bench::Timed& timed) {
     state.counters["x_100M"] = perSecond / 1e8;
 }
 
-// A chart's average line: a line of the bars' length, then the helper.
-// Its floors are timed in the same iterations, each after the line in turn,
-// on the same allocator's storage (the previous line freed): x_floor is the
-// vector form's time over the line's (0.8 or more meets the target for MA),
-// x_copy the copy's. The figure reported is the line's alone.
-void BM_Average(benchmark::State& state, TDoubleDynArray (*line)(int32_t), TDoubleDynArray (*floor)(int32_t)) {
+// A chart's average line. Its floors are timed in the same iterations, each
+// after the line in turn and into the same warm line: x_floor is the vector
+// form's time over the line's (0.8 or more meets the target for MA), x_copy
+// the copy's, each the median of the iterations' own ratios, so that a
+// moment's contention for memory, which slows the copy more than the line,
+// moves neither. The figure reported is the line's alone.
+using LineForm = void (*)(int32_t, std::span<double>);
+void BM_Average(benchmark::State& state, LineForm line, LineForm floor) {
     const auto n = static_cast<int32_t>(state.range(0));
-    bench::Timed timed, floorTimed, copyTimed;
-    for (auto _ : state) {
+    const WarmLine y;
+    const auto timeInto = [&y](auto&& work) {
         const auto start = std::chrono::steady_clock::now();
-        {
-            TDoubleDynArray y = line(n);
-            benchmark::DoNotOptimize(y.data());
-        }
-        const auto stop = std::chrono::steady_clock::now();
-        timed.Total += stop - start;
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        work(y.span());
+        benchmark::DoNotOptimize(y.data());
+        benchmark::ClobberMemory();
+        return std::chrono::steady_clock::now() - start;
+    };
+    bench::Timed timed;
+    std::vector<double> floorRatios, copyRatios;
+    for (auto _ : state) {
+        const auto lineTime = timeInto([&](std::span<double> out) { line(n, out); });
+        timed.Total += lineTime;
+        state.SetIterationTime(std::chrono::duration<double>(lineTime).count());
+        const double lineTicks = static_cast<double>(lineTime.count());
         if (floor)
-            floorTimed([&] {
-                TDoubleDynArray y = floor(n);
-                benchmark::DoNotOptimize(y.data());
-            });
-        copyTimed([] {
-            TDoubleDynArray y = copyCloses();
-            benchmark::DoNotOptimize(y.data());
-        });
+            floorRatios.push_back(static_cast<double>(timeInto([&](std::span<double> out) { floor(n, out); }).count()) /
+                                  lineTicks);
+        copyRatios.push_back(static_cast<double>(timeInto(copyCloses).count()) / lineTicks);
     }
     itemsPerBar(state);
     barsTarget(state, timed);
-    const double ms = timed.MsPerIteration(state);
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
     if (floor)
-        state.counters["x_floor"] = floorTimed.MsPerIteration(state) / ms;
-    state.counters["x_copy"] = copyTimed.MsPerIteration(state) / ms;
+        state.counters["x_floor"] = median(floorRatios);
+    state.counters["x_copy"] = median(copyRatios);
 }
 BENCHMARK_CAPTURE(BM_Average, MA, movingAverage, vectorAverage)
     ->Arg(5)
@@ -386,6 +420,8 @@ const Sweep kSweeps[] = {
     {"CHAIKIN", {3, 10}, {3, 100}},
     {"MASS", {9, 25}, {9, 250}},
     {"KDJ", {9, 3, 3}, {90, 3, 3}},
+    // KDJ's shortest window of running extremes, and one past a block of 512.
+    {"KDJ", {17, 3, 3}, {600, 3, 3}},
     {"SLOWKD", {9, 3, 3, 5}, {90, 3, 3, 5}},
     {"WR", {10}, {100}},
     {"RSI", {6, 12}, {60, 120}},
@@ -410,8 +446,11 @@ std::string setLabel(const Set& p) {
     while (used > 0 && p[used - 1] == 0)
         --used;
     std::string label;
-    for (std::size_t k = 0; k < used; ++k)
-        label += (k ? "," : "") + std::to_string(p[k]);
+    for (std::size_t k = 0; k < used; ++k) {
+        if (k)
+            label += ',';
+        label += std::to_string(p[k]);
+    }
     return label;
 }
 

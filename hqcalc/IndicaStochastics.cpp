@@ -97,10 +97,17 @@ void kdjPlain(const Bars& b, Index N, double* k, double* d, double* j) {
 constexpr double kThird = 1.0 / 3;
 constexpr double kTwoThirds = 2 * kThird;  // exact
 
-[[gnu::target("fma")]] inline double twoThirdsOf(double y) {
+[[gnu::target("fma"), gnu::always_inline]] inline double twoThirdsOf(double y) {
     const double q = y * kTwoThirds;
     const double r = std::fma(-q, 3.0, y * 2);
     return std::fma(r, kThird, q);
+}
+
+// std::min(x, 100.0) in one instruction, without a branch: x unless 100 is
+// smaller (a NaN x stays), as the instruction takes its second operand
+// unless the first is smaller.
+[[gnu::target("avx2"), gnu::always_inline]] inline double atMostHundred(double x) {
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(100.0), _mm_set_sd(x)));
 }
 
 // RSV values beyond this (and NaNs) take the plain form: below it, K and D
@@ -144,138 +151,181 @@ inline void scanExtremes(const Bars& b, Index N, Index i, double& hh, double& ll
     ll = l;
 }
 
-// Longer windows (up to a block) by doubling spans over a block of bars:
-// the extreme of 2w bars ending at t is that of the w ending at t and the w
-// ending at t-w, and a window of N is two overlapping spans of the largest
-// power of two in N.
-struct Spans {
-    explicit Spans(Index N) : len(kBlock + N - 1), buf(static_cast<std::size_t>(4 * len)) {}
-    Index len;
-    std::vector<double> buf;
-};
-
-// hh and ll of bars s .. s+m-1 (s >= N-1, N >= 2).
-[[gnu::target("avx2")]] void spanExtremes(const Bars& b, Index N, Index s, Index m, Spans& w, double* hh, double* ll) {
-    const double* H = b.H + s - N + 1;
-    const double* L = b.L + s - N + 1;
-    const Index len = m + N - 1;
-    double* hi = w.buf.data();
-    double* lo = hi + w.len;
-    double* hi2 = lo + w.len;
-    double* lo2 = hi2 + w.len;
-    // Spans of 2 from the bars, a NaN losing to its neighbour or, if both
-    // are NaN, to an infinity.
-    const __m256d minusInf = _mm256_set1_pd(-INFINITY), plusInf = _mm256_set1_pd(INFINITY);
-    Index t = 1;
-    for (; t + 4 <= len; t += 4) {
-        const __m256d h0 = _mm256_max_pd(_mm256_loadu_pd(H + t - 1), minusInf);
-        const __m256d l0 = _mm256_min_pd(_mm256_loadu_pd(L + t - 1), plusInf);
-        _mm256_storeu_pd(hi + t, _mm256_max_pd(_mm256_loadu_pd(H + t), h0));
-        _mm256_storeu_pd(lo + t, _mm256_min_pd(_mm256_loadu_pd(L + t), l0));
-    }
-    for (; t < len; ++t) {
-        const double h0 = H[t - 1] > -INFINITY ? H[t - 1] : -INFINITY;
-        const double l0 = L[t - 1] < INFINITY ? L[t - 1] : INFINITY;
-        hi[t] = H[t] > h0 ? H[t] : h0;
-        lo[t] = L[t] < l0 ? L[t] : l0;
-    }
-    Index span = 2;  // hi[t], lo[t]: the extremes of the span bars ending at t, for t >= span-1
-    for (; span * 2 <= N; span *= 2) {
-        t = 2 * span - 1;
-        for (; t + 4 <= len; t += 4) {
-            _mm256_storeu_pd(hi2 + t, _mm256_max_pd(_mm256_loadu_pd(hi + t), _mm256_loadu_pd(hi + t - span)));
-            _mm256_storeu_pd(lo2 + t, _mm256_min_pd(_mm256_loadu_pd(lo + t), _mm256_loadu_pd(lo + t - span)));
-        }
-        for (; t < len; ++t) {
-            hi2[t] = std::max(hi[t], hi[t - span]);
-            lo2[t] = std::min(lo[t], lo[t - span]);
-        }
-        std::swap(hi, hi2);
-        std::swap(lo, lo2);
-    }
-    // The window of N ending at t: the span ending there and the one ending
-    // N - span bars before; then the start values.
-    const Index back = N - span;
-    const __m256d zero = _mm256_setzero_pd(), million = _mm256_set1_pd(1000000.0);
-    Index u = 0;
-    for (; u + 4 <= m; u += 4) {
-        const Index e = u + N - 1;
-        const __m256d h = _mm256_max_pd(_mm256_loadu_pd(hi + e), _mm256_loadu_pd(hi + e - back));
-        const __m256d l = _mm256_min_pd(_mm256_loadu_pd(lo + e), _mm256_loadu_pd(lo + e - back));
-        _mm256_store_pd(hh + u, _mm256_max_pd(h, zero));
-        _mm256_store_pd(ll + u, _mm256_min_pd(l, million));
-    }
-    for (; u < m; ++u) {
-        const Index e = u + N - 1;
-        const double h = std::max(hi[e], hi[e - back]), l = std::min(lo[e], lo[e - back]);
-        hh[u] = h > 0 ? h : 0.0;
-        ll[u] = l < 1000000.0 ? l : 1000000.0;
-    }
-}
+// Longer windows take the extremes as SlidingExtreme forms them (blocks of N
+// from bar 0, a window the previous block's suffix extreme at its first bar
+// and the current block's prefix extreme), with the suffix extremes of a
+// block formed from its last bar backwards while its own bars go by, one a
+// bar: each is ready when a window first needs it (the window ending at a
+// block's last bar is that whole block), and every bar costs the same few
+// comparisons, run in the loop of the smoothings beside their serial steps
+// instead of in a pass of their own. The running extremes start from -inf
+// (+inf for the lows), so that max(x, m) keeps m where x is NaN, and a
+// window of NaNs alone comes out as the start values.
+constexpr double kNoHigh = -INFINITY, kNoLow = INFINITY;
 
 // False, with the lines part written, where an RSV is out of range.
 [[gnu::target("avx2,fma")]] bool kdjFast(const Bars& b, Index N, double* k, double* d, double* j) {
-    // Windows longer than a block take the running extremes.
-    const bool scanned = N <= kScanned, bySpans = !scanned && N <= kBlock;
-    Rsv rsv(b, scanned || bySpans ? 1 : N);
-    Spans spans(bySpans ? N : 1);
-    alignas(32) double hh[kBlock], ll[kBlock];
-    double rThird = 0.0, kPrev = k[N - 2], dPrev = d[N - 2];
-    const __m256d hundred = _mm256_set1_pd(100), three = _mm256_set1_pd(3);
+    const bool scanned = N <= kScanned;
+    // Bar x's suffix extremes at x mod 3N: the current block's third, the
+    // previous block's, and the one before, whose last window has passed
+    // (so that the next block may start within a step of four bars whose
+    // windows read the previous one). Highs' in the first ring, lows' in
+    // the second.
+    const Index R = scanned ? 0 : 3 * N;
+    std::vector<double> rings(static_cast<std::size_t>(2 * R));
+    double* const sufHi = rings.data();
+    double* const sufLo = sufHi + R;
+    Index left = 0, p = 0, w = 0, rd = R == 0 ? 0 : 2 * N + 1;
+    double sh = kNoHigh, sl = kNoLow, ph = kNoHigh, pl = kNoLow;
+    // Moves the suffix and prefix extremes on to bar i, i = 0, 1, ... in
+    // order. A block that the bars end inside has no window over its start:
+    // its suffix extremes are formed from the last bar, only so that every
+    // bar does the same work, and never read.
+    const auto advance = [&](Index i) __attribute__((target("avx2,fma"), always_inline)) {
+        if (left == 0) {
+            left = N;
+            p = std::min(i + N, b.n) - 1;
+            w = (i / N % 3) * N + N - 1;
+            sh = ph = kNoHigh;
+            sl = pl = kNoLow;
+        }
+        sh = b.H[p] > sh ? b.H[p] : sh;
+        sl = b.L[p] < sl ? b.L[p] : sl;
+        sufHi[w] = sh;
+        sufLo[w] = sl;
+        --p;
+        --w;
+        --left;
+        ph = b.H[i] > ph ? b.H[i] : ph;
+        pl = b.L[i] < pl ? b.L[i] : pl;
+    };
+    // The window ending at the bar advanced to last (before bar N-1 a value
+    // not used).
+    const auto windowAt = [&](double& hh, double& ll) __attribute__((target("avx2,fma"), always_inline)) {
+        const double wh = sufHi[rd] > ph ? sufHi[rd] : ph, wl = sufLo[rd] < pl ? sufLo[rd] : pl;
+        rd = rd + 1 == R ? 0 : rd + 1;
+        hh = wh > 0 ? wh : 0.0;
+        ll = wl < 1000000.0 ? wl : 1000000.0;
+    };
+    // The windows ending at bars i .. i+3 after advancing through them.
+    const __m256d zero = _mm256_setzero_pd(), million = _mm256_set1_pd(1000000.0);
+    const auto windows4 = [&](Index i, __m256d & hh, __m256d & ll) __attribute__((target("avx2,fma"), always_inline)) {
+        advance(i);
+        const double ph0 = ph, pl0 = pl;
+        advance(i + 1);
+        const double ph1 = ph, pl1 = pl;
+        advance(i + 2);
+        const double ph2 = ph, pl2 = pl;
+        advance(i + 3);
+        __m256d suffixHi, suffixLo;
+        if (rd + 4 <= R) {
+            suffixHi = _mm256_loadu_pd(sufHi + rd);
+            suffixLo = _mm256_loadu_pd(sufLo + rd);
+            rd = rd + 4 == R ? 0 : rd + 4;
+        } else {
+            alignas(32) double suf[8];
+            for (int u = 0; u < 4; ++u) {
+                suf[u] = sufHi[rd];
+                suf[4 + u] = sufLo[rd];
+                rd = rd + 1 == R ? 0 : rd + 1;
+            }
+            suffixHi = _mm256_load_pd(suf);
+            suffixLo = _mm256_load_pd(suf + 4);
+        }
+        hh = _mm256_max_pd(_mm256_max_pd(suffixHi, _mm256_setr_pd(ph0, ph1, ph2, ph)), zero);
+        ll = _mm256_min_pd(_mm256_min_pd(suffixLo, _mm256_setr_pd(pl0, pl1, pl2, pl)), million);
+    };
+    if (!scanned)
+        for (Index i = 0; i < N - 1; ++i) {
+            double hh, ll;
+            advance(i);
+            windowAt(hh, ll);
+        }
+    // RSV / 3 of each bar and whether it is kept (all ones) or the previous
+    // one repeats (a flat window), a block of bars at a time.
+    const __m256d hundred = _mm256_set1_pd(100);
     const __m256d limit = _mm256_set1_pd(kRsvLimit), magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
     __m256d bad = _mm256_setzero_pd();
-    const auto step = [&](Index i, double third, uint64_t keep) {
-        rThird =
-            std::bit_cast<double>((std::bit_cast<uint64_t>(third) & keep) | (std::bit_cast<uint64_t>(rThird) & ~keep));
-        const double kk = std::min(rThird + twoThirdsOf(kPrev), 100.0);
-        const double dd = std::min(kk / 3 + twoThirdsOf(dPrev), 100.0);
+    bool badOne = false;
+    const auto prepare4 = [&](Index i, double* third, double* keep) __attribute__((target("avx2,fma"), always_inline)) {
+        __m256d h, l;
+        if (scanned)
+            scanExtremes(b, N, i, h, l);
+        else
+            windows4(i, h, l);
+        const __m256d c = _mm256_loadu_pd(b.C + i);
+        const __m256d r = _mm256_mul_pd(_mm256_div_pd(_mm256_sub_pd(c, l), _mm256_sub_pd(h, l)), hundred);
+        const __m256d kept = _mm256_cmp_pd(h, l, _CMP_NEQ_UQ);
+        const __m256d inRange = _mm256_cmp_pd(_mm256_and_pd(r, magnitude), limit, _CMP_LE_OQ);
+        bad = _mm256_or_pd(bad, _mm256_andnot_pd(inRange, kept));
+        _mm256_store_pd(third, _mm256_div_pd(r, _mm256_set1_pd(3)));
+        _mm256_store_pd(keep, kept);
+    };
+    const auto prepare1 = [&](Index i, double* third, double* keep) __attribute__((target("avx2,fma"), always_inline)) {
+        double hh, ll;
+        if (scanned) {
+            scanExtremes(b, N, i, hh, ll);
+        } else {
+            advance(i);
+            windowAt(hh, ll);
+        }
+        const bool kept = hh != ll;
+        const double r = (b.C[i] - ll) / (hh - ll) * 100;
+        badOne = badOne || (kept && !(std::fabs(r) <= kRsvLimit));
+        *third = r / 3;
+        *keep = std::bit_cast<double>(kept ? ~uint64_t{0} : 0);
+    };
+    // The bars from bar `from` of a block of m bars starting at s.
+    const auto prepareRest = [&](Index s, Index from, Index m, double* third, double* keep)
+        __attribute__((target("avx2,fma"), always_inline)) {
+        Index t = from;
+        for (; t + 4 <= m; t += 4)
+            prepare4(s + t, third + t, keep + t);
+        for (; t < m; ++t)
+            prepare1(s + t, third + t, keep + t);
+    };
+
+    // The two smoothings, bar by bar. The steps are lambdas given the loop's
+    // own target, so that they and what they call are inlined into it and
+    // the state stays in registers (a lambda does not take its enclosing
+    // function's target).
+    __m128d rThird = _mm_setzero_pd();
+    double kPrev = k[N - 2], dPrev = d[N - 2];
+    const auto step = [&](Index i, const double* third, const double* keep)
+        __attribute__((target("avx2,fma"), always_inline)) {
+        rThird = _mm_blendv_pd(rThird, _mm_load_sd(third), _mm_load_sd(keep));
+        const double kk = atMostHundred(_mm_cvtsd_f64(rThird) + twoThirdsOf(kPrev));
+        const double dd = atMostHundred(kk / 3 + twoThirdsOf(dPrev));
         k[i] = kk;
         d[i] = dd;
         kPrev = kk;
         dPrev = dd;
     };
-    for (Index s = N - 1; s < b.n; s += kBlock) {
-        const Index m = std::min(kBlock, b.n - s);
-        if (bySpans)
-            spanExtremes(b, N, s, m, spans, hh, ll);
-        else if (!scanned)
-            for (Index t = 0; t < m; ++t)
-                rsv.extremes(s + t, hh[t], ll[t]);
-        // Four bars a step: their extremes and RSV / 3 in vectors (nothing
-        // there waits on the smoothing, so it runs while the previous bars'
-        // steps do), then the two smoothings bar by bar.
-        Index t = 0;
-        for (; t + 4 <= m; t += 4) {
-            __m256d h, l;
-            if (scanned) {
-                scanExtremes(b, N, s + t, h, l);
-            } else {
-                h = _mm256_load_pd(hh + t);
-                l = _mm256_load_pd(ll + t);
-            }
-            const __m256d c = _mm256_loadu_pd(b.C + s + t);
-            const __m256d r = _mm256_mul_pd(_mm256_div_pd(_mm256_sub_pd(c, l), _mm256_sub_pd(h, l)), hundred);
-            const __m256d kept = _mm256_cmp_pd(h, l, _CMP_NEQ_UQ);
-            const __m256d inRange = _mm256_cmp_pd(_mm256_and_pd(r, magnitude), limit, _CMP_LE_OQ);
-            bad = _mm256_or_pd(bad, _mm256_andnot_pd(inRange, kept));
-            alignas(32) double third[4];
-            alignas(32) uint64_t keep[4];
-            _mm256_store_pd(third, _mm256_div_pd(r, three));
-            _mm256_store_pd(reinterpret_cast<double*>(keep), kept);
-            for (int u = 0; u < 4; ++u)
-                step(s + t + u, third[u], keep[u]);
-        }
-        for (; t < m; ++t) {
-            if (scanned)
-                scanExtremes(b, N, s + t, hh[t], ll[t]);
-            const bool kept = hh[t] != ll[t];
-            const double r = (b.C[s + t] - ll[t]) / (hh[t] - ll[t]) * 100;
-            if (kept && !(std::fabs(r) <= kRsvLimit))
-                return false;
-            step(s + t, r / 3, kept ? ~uint64_t{0} : 0);
-        }
-        if (!_mm256_testz_pd(bad, bad))
+
+    // A block's RSVs are prepared while the block before it is smoothed, four
+    // bars of each a step: nothing in the preparation waits on the smoothing,
+    // and what the smoothing reads was written a block earlier, so the
+    // extremes and divisions run beside the serial steps.
+    alignas(32) double thirds[2][kBlock], keeps[2][kBlock];
+    prepareRest(N - 1, 0, std::min(kBlock, b.n - N + 1), thirds[0], keeps[0]);
+    for (Index s = N - 1, half = 0; s < b.n; s += kBlock, half ^= 1) {
+        if (badOne || !_mm256_testz_pd(bad, bad))
             return false;
+        const Index m = std::min(kBlock, b.n - s);
+        const Index next = s + kBlock, mNext = next < b.n ? std::min(kBlock, b.n - next) : 0;
+        const double* third = thirds[half];
+        const double* keep = keeps[half];
+        double* thirdNext = thirds[half ^ 1];
+        double* keepNext = keeps[half ^ 1];
+        Index t = 0;
+        for (; t + 4 <= mNext; t += 4) {
+            prepare4(next + t, thirdNext + t, keepNext + t);
+            for (Index u = t; u < t + 4; ++u)
+                step(s + u, third + u, keep + u);
+        }
+        prepareRest(next, t, mNext, thirdNext, keepNext);
+        for (; t < m; ++t)
+            step(s + t, third + t, keep + t);
         // J of the block, from its K and D.
         const __m256d threeK = _mm256_set1_pd(3), twoD = _mm256_set1_pd(2);
         for (t = 0; t + 4 <= m; t += 4) {

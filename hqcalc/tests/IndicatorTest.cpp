@@ -357,23 +357,50 @@ TEST(Oscillators, KdjGivesThePlainFormsBitsExactly) {
             z.push_back(i % 3 == 0 ? -0.0 : i % 5 == 0 ? 0.0 : static_cast<double>(i % 4));
         fixtures.push_back(barsFrom(z, z, z, z, z, z));
     }
-    for (std::size_t f = 0; f < fixtures.size(); ++f) {
-        const ref::B b{fixtures[f]};
-        for (const int32_t N : {2, 3, 9, 16, 17, 33, 90, 512, 513, 700}) {
-            const ref::Lines want = ref::kdj(b, N);
-            Lines got;
-            ComputeKDJ(fixtures[f], N, got);
-            ASSERT_EQ(got.size(), want.size());
-            for (std::size_t k = 0; k < want.size(); ++k) {
-                ASSERT_EQ(got[k].size(), want[k].size());
-                for (std::size_t i = 0; i < want[k].size(); ++i)
-                    ASSERT_TRUE(std::bit_cast<uint64_t>(got[k][i]) == std::bit_cast<uint64_t>(want[k][i]) ||
-                                (std::isnan(got[k][i]) && std::isnan(want[k][i])))
-                        << "fixture " << f << " KDJ " << N << " line " << k << " bar " << i << ": " << got[k][i]
-                        << ", plain " << want[k][i];
-            }
-        }
+    {
+        // NaN highs and lows inside windows of 90: single ones on the first
+        // and last bars of the 90-bar blocks counted from bar 0 and beside
+        // them, and runs longer than a window (highs, lows, then both).
+        const TZrStockHistoryData w = walk(3000, 31);
+        std::vector<double> h = w.TodayHigh, l = w.TodayLow, c = w.TodayClose;
+        for (const int at : {89, 90, 91, 359, 360, 1799, 1800})
+            h[static_cast<std::size_t>(at)] = NAN;
+        for (const int at : {179, 180, 181, 540, 1079, 1080, 1801})
+            l[static_cast<std::size_t>(at)] = NAN;
+        for (int i = 2000; i < 2100; ++i)
+            h[static_cast<std::size_t>(i)] = NAN;
+        for (int i = 2250; i < 2345; ++i)
+            l[static_cast<std::size_t>(i)] = NAN;
+        for (int i = 2500; i < 2700; ++i)
+            h[static_cast<std::size_t>(i)] = l[static_cast<std::size_t>(i)] = NAN;
+        fixtures.push_back(barsFrom(c, h, l, c, c, c));
     }
+    const auto expectPlainBits = [](const TZrStockHistoryData& his, int32_t N, const std::string& what) {
+        const ref::Lines want = ref::kdj(ref::B{his}, N);
+        Lines got;
+        ComputeKDJ(his, N, got);
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            ASSERT_EQ(got[k].size(), want[k].size()) << what;
+            for (std::size_t i = 0; i < want[k].size(); ++i)
+                ASSERT_TRUE(std::bit_cast<uint64_t>(got[k][i]) == std::bit_cast<uint64_t>(want[k][i]) ||
+                            (std::isnan(got[k][i]) && std::isnan(want[k][i])))
+                    << what << " KDJ " << N << " line " << k << " bar " << i << ": " << got[k][i] << ", plain "
+                    << want[k][i];
+        }
+    };
+    for (std::size_t f = 0; f < fixtures.size(); ++f)
+        for (const int32_t N : {2, 3, 4, 9, 16, 17, 18, 33, 89, 90, 91, 512, 513, 700, 1001})
+            expectPlainBits(fixtures[f], N, "fixture " + std::to_string(f));
+    // Lengths that end the last 512-bar block of windows exactly, a bar to
+    // five bars past it, and a single window.
+    for (const int32_t N : {17, 90})
+        for (const int32_t blocks : {1, 2})
+            for (const int32_t past : {0, 1, 3, 4, 5}) {
+                const auto n = static_cast<std::size_t>(N - 1 + 512 * blocks + past);
+                expectPlainBits(walk(n, 5), N, std::to_string(n) + " bars");
+            }
+    expectPlainBits(walk(91, 5), 90, "91 bars");
 }
 
 TEST(Oscillators, WrRsiPsyByHand) {
