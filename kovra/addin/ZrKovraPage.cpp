@@ -38,6 +38,7 @@
 #include "kovra/addin/ZrKovraPageFrame.h"
 #include "kovra/addin/ZrKovraPageSplit.h"
 #include "kovra/addin/ZrKovraSavedFilesPane.h"
+#include "kovra/addin/ZrKovraWorkFileLoad.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
@@ -93,6 +94,10 @@ public:
 TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     : widgets::TfrmChildPageBase(AParent), FContext(AContext), FSplit(new TKovraPageSplit(this)) {
     setObjectName(QStringLiteral("frmKovraPage"));
+    FLoad = new TKovraWorkFileLoad(this);
+    // The user's own series mark no catalogue node.
+    FLoad->MarksTree = [this] { return !FCustomMode; };
+    FLoad->OnLoaded = [this](int ACode, const TZrKovraSeriesList& AShown) { dataLoaded(ACode, AShown); };
     SetPageCaption(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)"));
     SetFormFontByLanguage(this);
     const std::string userId = FContext ? FContext->GetUserID() : std::string();

@@ -58,9 +58,7 @@ class TKovraTree;
 struct TKovraTreeNode;
 struct TKovraFoundIndicator;
 class TZrKovraWorkfileSeries;
-class TZrKovraDataRequestAdapter;
 class TZrKovraCustomDataAdapter;
-class TZrKovraSeriesShadow;
 class TZrKovraChartWorkSpace;
 class TZrKovraChartControl;
 class TZrKovraState;
@@ -75,6 +73,7 @@ class TfrmKovraSearch;
 class TKovraSavedFilesPane;
 class TKovraPageSplit;
 class TKovraWorkFileStatusBar;
+class TKovraWorkFileLoad;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
@@ -143,7 +142,7 @@ public:
     // Load Data of the work file itself: its selected series, else all.
     bool LoadWorkFileData();
     // From the request until its result is shown (or it is stopped).
-    bool IsLoadingData() const { return FDataJob != nullptr; }
+    bool IsLoadingData() const;
     // The user-tree and data-request threads of every page still running,
     // those of pages gone included (tests).
     static int RunningUserTreeRequests();
@@ -286,8 +285,7 @@ private:
     void fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient, std::filesystem::path AFile,
                int ADBId, int ALanguage, int AToken);
     void showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken);
-    struct TDataJob;
-    void showData(TDataJob& AJob, int AToken, TKovraTree* ATree);
+    void dataLoaded(int ACode, const TZrKovraSeriesList& AShown);
     void stopDataRequest();
     void refreshWorkFileView();
     void setWorkFileDirty(bool AValue);
@@ -361,16 +359,8 @@ private:
     QLabel* FSeriesTitle = nullptr;
     QLabel* FStatistics = nullptr;
     TZrKovraDataGrid* FDataView = nullptr;
-    // The load of the work file's series running, shared with its thread:
-    // the request and the copies it fills, nothing of the page's. Stopping
-    // lets go of it without waiting; the thread ends on its own.
-    struct TDataJob {
-        std::unique_ptr<TZrKovraSeriesShadow> Shadow;
-        std::unique_ptr<TZrKovraDataRequestAdapter> Request;  // its lists point into Shadow
-    };
-    std::shared_ptr<TDataJob> FDataJob;
-    TZrKovraSeriesList FViewSeries;
-    int FDataToken = 0;
+    // The load of the work file's observations.
+    TKovraWorkFileLoad* FLoad = nullptr;  // a child of the page
     TZrKovraState* FChartState = nullptr;
     QToolBar* FKovraBar = nullptr;
     QToolBar* FGraphBar = nullptr;

@@ -232,7 +232,6 @@ void TfrmKovraPage::clearWorkFile() {
     FDataView->Model().DisplayDateList.clear();
     FDataView->Bind(true);
     FJustAdded.clear();
-    FViewSeries.clear();
     FWorkFileView->Model().ClearSeries();
     FWorkFileName.clear();
     refreshWorkFileView();

@@ -27,6 +27,7 @@
 #include "core/url/ServerAddress.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraSavedFilesPane.h"
+#include "kovra/addin/ZrKovraWorkFileLoad.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/calc/ZrKovraPropsAnswer.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
@@ -157,7 +158,7 @@ void TfrmKovraPage::wireWorkFileView() {
         const auto has = [ASeries](const TZrKovraSeriesList& AList) {
             return std::find(AList.begin(), AList.end(), ASeries) != AList.end();
         };
-        return has(FDataView->Model().SeriesList) || (IsLoadingData() && has(FViewSeries));
+        return has(FDataView->Model().SeriesList) || FLoad->Reads(ASeries);
     };
     FWorkFileView->IsLoadPossible = [this] { return FPages->currentIndex() == 0 && !IsLoadingData(); };
     FWorkFileView->OnLoadData = [this] { LoadWorkFileData(); };
@@ -206,24 +207,16 @@ void TfrmKovraPage::setWorkFileDirty(bool AValue) {
     updateCommands();
 }
 
+bool TfrmKovraPage::IsLoadingData() const { return FLoad->Running(); }
+
+int TfrmKovraPage::RunningDataRequests() { return TKovraWorkFileLoad::RunningRequests(); }
+
 void TfrmKovraPage::stopDataRequest() {
-    if (!FDataJob)
+    if (!FLoad->Stop())
         return;
-    // The POST is cut short; a wait on the user-data store is not, and the
-    // thread finishes it with its own share of the job, unwaited.
-    FDataJob->Request->Stop();
-    FDataJob.reset();
-    // Its result, posted already or still to come, is dropped.
-    ++FDataToken;
     for (auto& [entries, db] : std::exchange(FPendingProps, {}))
         applyProps(std::move(entries), db);
 }
-
-namespace {
-std::atomic<int> gDataRequests{0};
-}
-
-int TfrmKovraPage::RunningDataRequests() { return gDataRequests.load(); }
 
 bool TfrmKovraPage::LoadWorkFileData() {
     FJustAdded.clear();
@@ -261,82 +254,43 @@ bool TfrmKovraPage::ViewData() {
         return false;
     }
     stopDataRequest();
-    auto job = std::make_shared<TDataJob>();
-    job->Request = std::make_unique<TZrKovraDataRequestAdapter>(*FContext);
-    TZrKovraDataRequestAdapter* request = job->Request.get();
-    FViewSeries = model.SeriesList();
-    // The thread fills copies of the series, never the ones the grid paints
-    // and edits meanwhile; showData hands the copies' observations over.
-    job->Shadow = std::make_unique<TZrKovraSeriesShadow>(FViewSeries);
-    TZrKovraSeriesShadow& shadow = *job->Shadow;
-    request->WorkFileSeriesList = &shadow.Copies();
-    request->SeriesList = shadow.CopiesOf(visible);
-    request->VisibleSeriesList = request->SeriesList;
-    // The hidden series the shown ones depend on come along.
-    for (TZrKovraWorkfileSeries* h : shadow.Copies()) {
-        if (!h->POrigSeriesInfo || h->IsBlankSeries() || request->IsInThreadSeriesList(h))
-            continue;
-        if ((h->IsDelReserved && !h->POrigSeriesInfo->IsFolder) || request->IsDependencySeries(h))
-            request->SeriesList.push_back(h);
-    }
-    // The tree's nodes are painted too: showData gives them the new ranges.
-    request->Tree = nullptr;
-    FDataJob = job;
-    const int token = ++FDataToken;
+    // The tree the request marks stays until its result is shown.
+    FLoad->Start(*FContext, model.SeriesList(), visible, shownTree());
     FSeriesTitle->setText(QString::fromUtf8(
         core::format::Format(SelectTextByLanguage("正在读取%d个指标的数据...", "Loading the data of %d series..."),
                              {static_cast<int>(visible.size())})));
     updateCommands();
-    // The tree the request marks stays until its result is shown.
-    std::shared_ptr<TKovraTree> tree = shownTree();
-    ++gDataRequests;
-    std::thread([self = QPointer<TfrmKovraPage>(this), job = std::move(job), token, tree = std::move(tree)]() mutable {
-        job->Request->RequestServerData();
-        core::PostToQtLoop([self = std::move(self), job, token, tree = std::move(tree)] {
-            if (self)
-                core::Guarded(self.data(), [&] { self->showData(*job, token, tree.get()); });
-        });
-        job.reset();
-        --gDataRequests;
-    }).detach();
     return true;
 }
 
-void TfrmKovraPage::showData(TDataJob& AJob, int AToken, TKovraTree* ATree) {
-    if (AToken != FDataToken || FDataJob.get() != &AJob)
-        return;
-    const std::shared_ptr<TDataJob> job = std::exchange(FDataJob, nullptr);
-    const TZrKovraDataRequestAdapter& request = *job->Request;
-    job->Shadow->HandOver(request.SeriesList, request.ServerSeries(), FCustomMode ? nullptr : ATree);
+void TfrmKovraPage::dataLoaded(int ACode, const TZrKovraSeriesList& AShown) {
     for (auto& [entries, db] : std::exchange(FPendingProps, {}))
         applyProps(std::move(entries), db);
     updateCommands();
-    const int code = request.Header().Code;
-    if (const TKovraAnswerText* m = KovraAnswerText(code)) {
+    if (const TKovraAnswerText* m = KovraAnswerText(ACode)) {
         core::ui::SetOutsideText(FSeriesTitle, QString::fromUtf8(SelectTextByLanguage(m->Cn, m->En)));
         ShowLanguageMessageBoxEx(m->Cn, m->En, kKovraCaptionCn, miInformation, kKovraCaptionEn);
         return;
     }
-    if (code == TZrKovraDataRequestAdapter::kCodeTransportFailure) {
+    if (ACode == TZrKovraDataRequestAdapter::kCodeTransportFailure) {
         core::ui::SetOutsideText(FSeriesTitle,
                                  QString::fromUtf8(SelectTextByLanguage("数据读取失败 (", "The data failed (") +
-                                                   std::to_string(code) + ")"));
+                                                   std::to_string(ACode) + ")"));
         return;
     }
-    const TZrKovraSeriesList shown = job->Shadow->ShownOf(request.VisibleSeriesList);
     int observations = 0;
-    for (const TZrKovraWorkfileSeries* s : shown)
+    for (const TZrKovraWorkfileSeries* s : AShown)
         observations += static_cast<int>(s->Values.size());
-    const std::string first = shown.empty() ? std::string() : seriesDescription(*shown.front());
+    const std::string first = AShown.empty() ? std::string() : seriesDescription(*AShown.front());
     core::ui::SetOutsideText(
         FSeriesTitle,
         QString::fromUtf8(
-            shown.size() == 1
+            AShown.size() == 1
                 ? first + core::format::Format(SelectTextByLanguage(" %d个观测值", " %d observations"), {observations})
                 : core::format::Format(SelectTextByLanguage("%d个指标, %d个观测值", "%d series, %d observations"),
-                                       {static_cast<int>(shown.size()), observations})));
+                                       {static_cast<int>(AShown.size()), observations})));
     FJustAdded.clear();
-    FDataView->Model().SeriesList = shown;
+    FDataView->Model().SeriesList = AShown;
     FDataView->Model().DisplayDateList.clear();
     FDataView->Bind(true);
     FGraphDataDirty = true;
