@@ -31,10 +31,12 @@
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "core/httpclient/ZrHTTPClientWrapper.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/OutsideText.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
+#include "kovra/addin/ZrKovraGraphPages.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
 #include "kovra/addin/ZrKovraPageSplit.h"
 #include "kovra/addin/ZrKovraSavedFilesPane.h"
@@ -186,27 +188,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     // a value stay hidden.
     FDataView->Model().SortMode = TZrKovraSortMode::smDesc;
     FDataView->Model().IsHideBlank = true;
-    // The graph tool bar: chart types, axes, marks, display toggles and the
-    // drawing tools, each button bound to the current chart's action of
-    // its index; -1 separates groups.
-    FGraphBar = new QToolBar(data);
-    FGraphBar->setObjectName(QStringLiteral("tbKovraGraph"));
-    for (int i : {26, 27, 29, 28, -1, 32, 35, -1, 41, 42, -1, 30, 31, 34, 33,
-                  -1, 8,  9,  10, 11, 12, 13, 14, 15, 43, 44, 16, 17, 18, 19}) {
-        if (i < 0) {
-            FGraphBar->addSeparator();
-            continue;
-        }
-        auto* button = new QToolButton(FGraphBar);
-        button->setObjectName(QStringLiteral("btnKovraGraph%1").arg(i));
-        button->setAutoRaise(true);
-        FGraphBar->addWidget(button);
-        FGraphButtons.emplace_back(button, i);
-    }
-    FPages = new QTabWidget(data);
-    FPages->setObjectName(QStringLiteral("pcKovraDataGraph"));
-    FPages->setTabPosition(QTabWidget::South);
-    auto* dataPage = new QWidget(FPages);
+    auto* dataPage = new QWidget(data);
     auto* dataPageLayout = new QVBoxLayout(dataPage);
     dataPageLayout->setContentsMargins(0, 0, 0, 0);
     FDataView->setParent(dataPage);
@@ -223,37 +205,30 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     // statistics panel.
     FDataView->OnHostAction = [this](int AIndex) {
         if (AIndex == 9) {
-            FPages->setCurrentIndex(1);
+            DataGraphPages()->setCurrentIndex(1);
         } else if (AIndex == 10) {
             FDataView->StatisticsShown = !FDataView->StatisticsShown;
             FStatistics->setVisible(FDataView->StatisticsShown);
             FDataView->UpdateActions();
         }
     };
-    FPages->addTab(dataPage, QString::fromUtf8(SelectTextByLanguage("数据", "Data")));
-    FChartSpace = new TZrKovraChartWorkSpace(FChartState, profile, &FProfiles->CreateDefaultProfile(), FPages);
-    wireChart(*FChartSpace);
-    FChartSpace->ChartControl()->Control().OnSaveGraph = [this](void*) {
-        QMetaObject::invokeMethod(
-            this, [this] { core::Guarded(this, [&] { SaveGraphExecute(); }); }, Qt::QueuedConnection);
+    TKovraGraphPagesHost graphs;
+    graphs.SaveGraph = [this] { SaveGraphExecute(); };
+    graphs.RefreshWorkFileGraph = [this] {
+        FWorkFileView->clearSelection();
+        LoadWorkFileData();
     };
-    // Refreshing the work file's graph loads its series again; the graph is
-    // rebuilt on the main thread when they have come.
-    FChartSpace->ChartControl()->Control().OnRefreshGraph = [this](void*) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                core::Guarded(this, [&] {
-                    FWorkFileView->clearSelection();
-                    LoadWorkFileData();
-                });
-            },
-            Qt::QueuedConnection);
+    graphs.ExportGraph = [this] {
+        if (FMainFrame)
+            core::ui::ExecWatched(new TfrmKovraGraphExpDlg(*FMainFrame, this));
     };
-    FPages->addTab(FChartSpace, QString::fromUtf8(SelectTextByLanguage("图形", "Graph")));
+    FGraphs = new TKovraGraphPages(FContext.get(), FChartState, profile, &FProfiles->CreateDefaultProfile(),
+                                   FDataView->Model(), FWorkFileView->Model(), std::move(graphs), dataPage, data);
+    // It goes after the charts it wires, as the page's last child.
+    FGraphs->setParent(this);
     FMainFrame = std::make_unique<TKovraPageMainFrame>(*this, FContext.get(), FChartState);
     FDataView->MainFrame = FMainFrame.get();
-    connect(FPages, &QTabWidget::currentChanged, this, [this](int AIndex) {
+    connect(DataGraphPages(), &QTabWidget::currentChanged, this, [this](int AIndex) {
         core::Guarded(this, [&] {
             // The graph pages take the frame whole, without bars to drag; the
             // data page brings them back with the usual split.
@@ -266,10 +241,10 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
                 }
             if (bars && FSplit->Splitter())
                 FSplit->Restore();
-            pageChanged(AIndex);
+            FGraphs->PageChanged(AIndex);
         });
     });
-    pageChanged(0);
+    FGraphs->PageChanged(0);
     wireWorkFileView();
     FWorkFileView->Model().UserProfile = profile;
     auto* right = FWorkSplit = new QSplitter(Qt::Vertical, this);
@@ -281,8 +256,8 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->addWidget(FKovraBar);
     lowerLayout->addWidget(FSeriesTitle);
-    lowerLayout->addWidget(FGraphBar);
-    lowerLayout->addWidget(FPages, 1);
+    lowerLayout->addWidget(FGraphs->Bar());
+    lowerLayout->addWidget(DataGraphPages(), 1);
     right->addWidget(lower);
     // The work file above takes 36 per cent, the data and graphs below the rest.
     right->setStretchFactor(0, 36);
@@ -301,7 +276,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
         if (!PromptSaveWhenDirty())
             return false;
         setWorkFileDirty(false);
-        FChartSpace->ChartControl()->Control().SetIsGraphDirty(false);
+        ChartSpace()->ChartControl()->Control().SetIsGraphDirty(false);
         return true;
     };
     files.WorkFileName = [this] { return FWorkFileName; };
@@ -784,7 +759,7 @@ PMbToolItem TfrmKovraPage::GetToolButton(std::int32_t AIndex) {
     return &FToolItems[static_cast<std::size_t>(AIndex >= 0 && AIndex < 5 ? databases[AIndex] : 0)];
 }
 
-int TfrmKovraPage::KovraPageIndex() const { return FPages->currentIndex(); }
+int TfrmKovraPage::KovraPageIndex() const { return DataGraphPages()->currentIndex(); }
 
 void TfrmKovraPage::RunKovraAction(const TKovraActionTarget& ATarget) {
     switch (ATarget.Source) {
@@ -821,7 +796,7 @@ void TfrmKovraPage::RunKovraAction(const TKovraActionTarget& ATarget) {
                     a->trigger();
             break;
         case TKovraActionSource::Grid:
-            if (FPages->currentIndex() == 0)
+            if (DataGraphPages()->currentIndex() == 0)
                 if (QAction* a = FDataView->Action(ATarget.Index))
                     a->trigger();
             break;
@@ -866,7 +841,7 @@ bool TfrmKovraPage::KovraActionState(const TKovraActionTarget& ATarget, bool& AE
         }
         case TKovraActionSource::Grid: {
             QAction* a = FDataView->Action(ATarget.Index);
-            AEnabled = a && a->isEnabled() && FPages->currentIndex() == 0;
+            AEnabled = a && a->isEnabled() && DataGraphPages()->currentIndex() == 0;
             AVisible = !a || a->isVisible();
             return true;
         }
@@ -918,8 +893,8 @@ bool TfrmKovraPage::IsEditing() const {
 }
 
 void TfrmKovraPage::switchTab() {
-    const int next = FPages->currentIndex() + 1;
-    FPages->setCurrentIndex(next < FPages->count() ? next : 0);
+    const int next = DataGraphPages()->currentIndex() + 1;
+    DataGraphPages()->setCurrentIndex(next < DataGraphPages()->count() ? next : 0);
 }
 
 bool TfrmKovraPage::eventFilter(QObject* AWatched, QEvent* AEvent) {

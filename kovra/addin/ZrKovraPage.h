@@ -74,6 +74,7 @@ class TKovraSavedFilesPane;
 class TKovraPageSplit;
 class TKovraWorkFileStatusBar;
 class TKovraWorkFileLoad;
+class TKovraGraphPages;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
@@ -179,9 +180,9 @@ public:
     // --- graphs ------------------------------------------------------------------
     // The data page (0), the work file's graph (1) and one page for each
     // graph file opened, captioned with the file's name.
-    QTabWidget* DataGraphPages() const { return FPages; }
+    QTabWidget* DataGraphPages() const;
     // The work file's graph: the loaded series as a chart.
-    TZrKovraChartWorkSpace* ChartSpace() const { return FChartSpace; }
+    TZrKovraChartWorkSpace* ChartSpace() const;
     // The chart of a page: the work file's on page 1, a graph file's above,
     // none on the data page.
     TZrKovraChartWorkSpace* ChartSpaceOfPage(int AIndex) const;
@@ -191,10 +192,10 @@ public:
     // The grid's series changed (time frame, picked series, order, an
     // edit): the graph is rebuilt at once while it shows, else when shown.
     void SetGraphDataDirty();
-    bool GraphDataDirty() const { return FGraphDataDirty; }
+    bool GraphDataDirty() const;
     // The bar of the current chart's types, toggles and drawing tools; hidden
     // on the data page.
-    QToolBar* GraphToolBar() const { return FGraphBar; }
+    QToolBar* GraphToolBar() const;
     // The bar's button bound to the current chart's action AIndex; none
     // when the bar has no button for it.
     QToolButton* GraphButton(int AIndex) const;
@@ -238,7 +239,7 @@ public:
     // The "TV" role's full-chart mode follows the shell's full screen.
     void FullScreenChanged(bool AIsFullScreen) override;
     void SetIsFullChart(bool AValue);
-    bool IsFullChart() const { return FIsFullChart; }
+    bool IsFullChart() const;
     // Follows the configured locale ("ENU", "CHS") when the interface
     // language differs from it.
     void SwitchLanguage() override;
@@ -293,7 +294,6 @@ private:
     void clearWorkFile();
     // The work-file tree's callbacks to the page.
     void wireWorkFileView();
-    void resetGraph();
     // The node properties of a folder's indicators, on a worker.
     void requestProps(const TKovraTreeNode* AFolder);
     void applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId);
@@ -304,12 +304,6 @@ private:
     // Tells in the series title that the file cannot be opened; false.
     bool cannotOpen(const std::filesystem::path& AFileName);
     bool saveGraphTo(const std::filesystem::path& AFileName, TZrKovraChartWorkSpace* AGraphPage);
-    // A chart's editors keep the smart input away; its tools press the bar's buttons.
-    void wireChart(TZrKovraChartWorkSpace& ASpace);
-    // Shows or hides the graph tool bar and binds it to the page's chart.
-    void pageChanged(int AIndex);
-    void bindGraphButtons(TZrKovraChartWorkSpace* ASpace);
-    void closeGraphPage(const TZrKovraChartWorkSpace* ASpace);
     void updateCommands();
     void switchTab();
     void smartInput(bool AEditing);
@@ -353,9 +347,6 @@ private:
     TKovraSavedFilesPane* FSavedFiles = nullptr;  // a child of the page's tabs
     std::filesystem::path FWorkFileName;
     bool FWorkFileDirty = false;
-    bool FGraphDataDirty = false;
-    bool FGraphRebuildPending = false;
-    int FSeriesCount = 0;
     QLabel* FSeriesTitle = nullptr;
     QLabel* FStatistics = nullptr;
     TZrKovraDataGrid* FDataView = nullptr;
@@ -363,28 +354,16 @@ private:
     TKovraWorkFileLoad* FLoad = nullptr;  // a child of the page
     TZrKovraState* FChartState = nullptr;
     QToolBar* FKovraBar = nullptr;
-    QToolBar* FGraphBar = nullptr;
-    QTabWidget* FPages = nullptr;
-    TZrKovraChartWorkSpace* FChartSpace = nullptr;
-    // The graph tool bar's buttons and the chart action each is bound to.
-    std::vector<std::pair<QToolButton*, int>> FGraphButtons;
-    // A graph file's page: its work space (the page itself) and its file.
-    struct TUserGraphBinder {
-        TZrKovraChartWorkSpace* ChartWS = nullptr;
-        std::filesystem::path FileName;
-    };
-    std::vector<TUserGraphBinder> FGraphBinders;
+    // The data and graph pages, the graph bar.
+    TKovraGraphPages* FGraphs = nullptr;  // a child of the page
     // What the grid's dialogs and the export ask of the page.
     std::unique_ptr<TKovraPageMainFrame> FMainFrame;
-    // The file the work file's graph came from, when it came from one.
-    std::filesystem::path FWorkFileGraph;
     std::array<TMbToolItem, 6> FToolItems;
     // The frame: the split, the status bar, full-chart mode.
     TKovraPageSplit* FSplit = nullptr;  // a child of the page
     QSplitter* FWorkSplit = nullptr;    // the work file above its data and graphs
     QTabWidget* FLeftTabs = nullptr;
     TKovraWorkFileStatusBar* FStatusBar = nullptr;  // a child of the work file's pane
-    bool FIsFullChart = false;
     // The user's indicators behind the user tree, and what runs once the
     // next catalogue shows.
     std::shared_ptr<TZrKovraCustomTree> FCustomTree;

@@ -189,7 +189,7 @@ void TfrmKovraPage::SetDBIdThen(int ADBId, std::function<void()> AThen) {
 }
 
 void TfrmKovraPage::AddFoundToWorkFile(const std::vector<TKovraFoundIndicator>& AFound) {
-    if (FPages->currentIndex() != 0)
+    if (DataGraphPages()->currentIndex() != 0)
         return;
     bool first = true;
     for (const TKovraFoundIndicator& found : AFound) {

@@ -55,7 +55,7 @@ void TfrmKovraPage::wireIndicatorTree(TIndictionTreeView* AView) {
 // The trees' property tooltips show on the data page while the catalogue's
 // tab is shown, left of the split.
 bool TfrmKovraPage::IsTreeHintPlace(const QPoint& AGlobalPos) const {
-    return isVisible() && FPages->currentIndex() == 0 && FLeftTabs && FLeftTabs->currentIndex() == 0 &&
+    return isVisible() && DataGraphPages()->currentIndex() == 0 && FLeftTabs && FLeftTabs->currentIndex() == 0 &&
            FSplit->IsLeftOfSplit(AGlobalPos);
 }
 

@@ -1,6 +1,6 @@
 // The page's work file: indicators added from the catalogue, their node
-// properties from the tree server, their observations from the data
-// service into the grid, and the work file's graph built from the grid.
+// properties from the tree server, and their observations from the data
+// service into the grid.
 #include <QFileDialog>
 #include <QLabel>
 #include <QMetaObject>
@@ -9,10 +9,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <map>
-#include <set>
 #include <thread>
 #include <utility>
 
@@ -25,19 +22,18 @@
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
+#include "kovra/addin/ZrKovraGraphPages.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraSavedFilesPane.h"
 #include "kovra/addin/ZrKovraWorkFileLoad.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/calc/ZrKovraPropsAnswer.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
-#include "kovra/chart/uZrKovraGraphTool.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraLog.h"
 #include "kovra/core/ZrKovraTree.h"
-#include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
 #include "kovra/ui/ZrKovraTransformDialogs.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
@@ -118,7 +114,7 @@ TZrKovraWorkfileSeries* TfrmKovraPage::addNodeToWorkFile(const TKovraTreeNode* A
 }
 
 void TfrmKovraPage::AddIndicationsToWorkFile() {
-    if (FPages->currentIndex() != 0 || !shownTree())
+    if (DataGraphPages()->currentIndex() != 0 || !shownTree())
         return;
     FJustAdded.clear();
     // In the order the catalogue shows them.
@@ -137,7 +133,7 @@ void TfrmKovraPage::AddIndicationsToWorkFile() {
 }
 
 bool TfrmKovraPage::QueryIndicationsCanViewData() const {
-    if (FPages->currentIndex() != 0)
+    if (DataGraphPages()->currentIndex() != 0)
         return false;
     for (QTreeWidgetItem* item : FShownTreeView->selectedItems())
         if (const TKovraTreeNode* n = TZrKovraTreeWidgetItems::NodeOfItem(item); n && (n->PFlags & 0x10) == 0)
@@ -160,7 +156,7 @@ void TfrmKovraPage::wireWorkFileView() {
         };
         return has(FDataView->Model().SeriesList) || FLoad->Reads(ASeries);
     };
-    FWorkFileView->IsLoadPossible = [this] { return FPages->currentIndex() == 0 && !IsLoadingData(); };
+    FWorkFileView->IsLoadPossible = [this] { return DataGraphPages()->currentIndex() == 0 && !IsLoadingData(); };
     FWorkFileView->OnLoadData = [this] { LoadWorkFileData(); };
     FWorkFileView->OnHostAction = [this](int AAction) {
         switch (AAction) {
@@ -293,126 +289,9 @@ void TfrmKovraPage::dataLoaded(int ACode, const TZrKovraSeriesList& AShown) {
     FDataView->Model().SeriesList = AShown;
     FDataView->Model().DisplayDateList.clear();
     FDataView->Bind(true);
-    FGraphDataDirty = true;
+    FGraphs->SetGraphDataPending();
     refreshWorkFileView();
-    ViewGraph(true);
-}
-
-// --- the work file's graph ----------------------------------------------------------
-
-void TfrmKovraPage::SetGraphDataDirty() {
-    FGraphDataDirty = true;
-    if (FPages->currentWidget() != FChartSpace || FGraphRebuildPending)
-        return;
-    // One rebuild for a burst of changes (a drag reorders step by step).
-    FGraphRebuildPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            core::Guarded(this, [&] {
-                FGraphRebuildPending = false;
-                if (FGraphDataDirty && FPages->currentWidget() == FChartSpace)
-                    ViewGraph(true);
-            });
-        },
-        Qt::QueuedConnection);
-}
-
-void TfrmKovraPage::ViewGraph(bool AKeepVisibleState) {
-    FGraphDataDirty = false;
-    TZrKovraChartControlWidget& widget = *FChartSpace->ChartControl();
-    TZrKovraChartControl& control = widget.Control();
-    control.FinishEditting();
-    const TZrKovraGridModel& grid = FDataView->Model();
-    TZrKovraSeriesList list = grid.SelectedSeriesList.empty() ? grid.SeriesList : grid.SelectedSeriesList;
-    std::erase_if(list, [](const TZrKovraWorkfileSeries* s) { return !s || s->Values.empty(); });
-    if (list.empty() && FWorkFileGraph.empty()) {
-        resetGraph();
-        return;
-    }
-    control.AttachmentStream = FWorkFileView->Model().SaveToStream();
-    // A chart series of the same identifier keeps its looks (a work file's
-    // graph read from its file); the others go.
-    std::map<std::string, TZrKovraSeries*> existing;
-    for (auto& sc : control.Chart->SubCharts)
-        for (const auto& s : sc->Datas)
-            existing.emplace(s->Identifier, s.get());
-    if (existing.empty())
-        SeriesColorIndex = 0;
-    std::set<const TZrKovraSeries*> used;
-    TKovraDay lo = 0, hi = 0;
-    for (const TKovraDisplayDate& d : grid.DisplayDateList) {
-        lo = lo == 0 ? d.Date : std::min(lo, d.Date);
-        hi = std::max(hi, d.Date);
-    }
-    std::set<std::string> identities;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const TZrKovraWorkfileSeries& w = *list[i];
-        const TKovraTreeNodeProps4& p = w.POrigSeriesInfo->Props;
-        std::string identity = propsText(p.Identity, sizeof p.Identity);
-        if (identity.empty() || identities.count(identity))
-            identity += "s" + std::to_string(i + 1);
-        identities.insert(identity);
-        TZrKovraSeries* series = nullptr;
-        if (const auto it = existing.find(identity); it != existing.end()) {
-            series = it->second;
-            if (!AKeepVisibleState)
-                series->Visible = true;
-        } else {
-            auto made = std::make_unique<TZrKovraSeries>();
-            made->SetSeriesType(TZrKovraSeriesType::stLine);
-            made->Identifier = identity;
-            made->BarFilledStyle = static_cast<TZrKovraPatternStyle>(FSeriesCount % 7);
-            made->MonoMarkerStyle = static_cast<TZrKovraMarkerStyle>(FSeriesCount % 10);
-            made->Decimals = p.Decimals;
-            made->DataFormat = static_cast<TZrKovraDataFormatType>(p.DataFormat);
-            made->PlotOrder = static_cast<int>(i) * 10;
-            made->Color = GetNextSeriesColor();
-            made->MarkerColor = made->Color;
-            ++FSeriesCount;
-            series = &control.Chart->TopChart()->AddSeries(std::move(made));
-        }
-        used.insert(series);
-        series->Caption = seriesDescription(w);
-        series->Frequency = static_cast<TZrKovraFreqType>(p.TimeFrequency);
-        series->Datas.clear();
-        for (const TZrKovraOneData& o : w.Values)
-            if (std::isfinite(o.Value) && (lo == 0 || (o.VEndDate >= lo && o.VEndDate <= hi)))
-                series->Datas.push_back(o);
-    }
-    for (auto& sc : control.Chart->SubCharts) {
-        std::vector<TZrKovraSeries*> gone;
-        for (const auto& s : sc->Datas)
-            if (!used.count(s.get()))
-                gone.push_back(s.get());
-        for (TZrKovraSeries* s : gone)
-            sc->DeleteASeries(s);
-    }
-    control.Chart->LegendInfo->Visible = true;
-    control.Chart->PrepareSeries();
-    FChartSpace->SeriesBar()->UpdateSeriesListBox();
-    control.UpdateActions();
-    widget.SyncActions();
-    widget.RepaintChart();
-    if (FPages->currentWidget() == FChartSpace)
-        pageChanged(FPages->currentIndex());
-}
-
-void TfrmKovraPage::resetGraph() {
-    TZrKovraChartControlWidget& widget = *FChartSpace->ChartControl();
-    TZrKovraChartControl& control = widget.Control();
-    control.FinishEditting();
-    SeriesColorIndex = 0;
-    control.Initialize();
-    for (auto& sc : control.Chart->SubCharts)
-        sc->ClearSeries();
-    control.SetIsGraphDirty(false);
-    FSeriesCount = 0;
-    FWorkFileGraph.clear();
-    FChartSpace->SeriesBar()->UpdateSeriesListBox();
-    control.UpdateActions();
-    widget.SyncActions();
-    widget.RepaintChart();
+    FGraphs->ViewGraph(true);
 }
 
 // --- node properties --------------------------------------------------------------------
