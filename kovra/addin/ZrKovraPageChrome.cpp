@@ -1,5 +1,6 @@
 // The page's frame around its panes: the work file's status bar, the
-// full-chart mode of the "TV" role and the switch of the interface language.
+// full-chart mode of the "TV" role, the switch of the interface language and
+// where the trees' tooltips show.
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "kovra/addin/ZrKovraCatalogue.h"
 #include "kovra/addin/ZrKovraGraphPages.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraPageSplit.h"
@@ -93,11 +95,8 @@ void TfrmKovraPage::SwitchLanguage() {
         return;
     core::format::SwitchUILanguage(language == 2052 ? 1033 : 2052);
     updateCaptions();
-    // The catalogue again in the new language (the user's own data has none).
-    if (!FCustomMode && FDBId >= 0) {
-        SetDBId(FDBId);
-        prefetchTrees(FDBId);
-    }
+    // The catalogue again in the new language.
+    FCatalogue->LanguageChanged();
     updateCommands();
     FGraphs->PageChanged(DataGraphPages()->currentIndex());
 }
@@ -134,10 +133,17 @@ void TfrmKovraPage::updateCaptions() {
         if (auto* action = FKovraBar->findChild<QAction*>(QString::fromUtf8(a.Name)))
             action->setText(text(a.Cn, a.En));
     FSplit->UpdateCaptions();
-    FTreeView->UpdateUILanguage();
-    FCustomTreeView->UpdateUILanguage();
+    CatalogueTreeView()->UpdateUILanguage();
+    CustomTreeView()->UpdateUILanguage();
     SetFormFontByLanguage(this);
     refreshStatusBar();
+}
+
+// The trees' property tooltips show on the data page while the catalogue's
+// tab is shown, left of the split.
+bool TfrmKovraPage::IsTreeHintPlace(const QPoint& AGlobalPos) const {
+    return isVisible() && DataGraphPages()->currentIndex() == 0 && FLeftTabs && FLeftTabs->currentIndex() == 0 &&
+           FSplit->IsLeftOfSplit(AGlobalPos);
 }
 
 }  // namespace kovra

@@ -22,6 +22,7 @@
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
+#include "kovra/addin/ZrKovraCatalogue.h"
 #include "kovra/addin/ZrKovraGraphPages.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraSavedFilesPane.h"
@@ -45,8 +46,6 @@ namespace kovra {
 
 namespace {
 
-void kovraWorkLog(const std::string& AText) { TZrKovraLog::CreateLog().AddOneLog(AText); }
-
 constexpr const char* kKovraCaptionCn = "经济数据库(Kovra)";
 constexpr const char* kKovraCaptionEn = "Economic Database(Kovra)";
 
@@ -56,15 +55,7 @@ std::string seriesDescription(const TZrKovraWorkfileSeries& ASeries) {
     return (FieldText(ASeries.POrigSeriesInfo->Description, sizeof ASeries.POrigSeriesInfo->Description));
 }
 
-// The texts of a properties record in the catalogue's and the work file's columns.
-std::string propsText(const char* AField, std::size_t ASize) { return (FieldText(AField, ASize)); }
-
 }  // namespace
-
-const TKovraTreeNodeProps4* TfrmKovraPage::NodeProps(std::uint32_t ANodeId) const {
-    const auto it = FNodeProps.find(ANodeId);
-    return it == FNodeProps.end() ? nullptr : &it->second;
-}
 
 std::string TfrmKovraPage::SeriesText() const { return FSeriesTitle->text().toStdString(); }
 
@@ -119,10 +110,10 @@ void TfrmKovraPage::AddIndicationsToWorkFile() {
     FJustAdded.clear();
     // In the order the catalogue shows them.
     std::vector<QTreeWidgetItem*> items;
-    for (QTreeWidgetItemIterator it(FShownTreeView, QTreeWidgetItemIterator::Selected); *it; ++it)
+    for (QTreeWidgetItemIterator it(TreeView(), QTreeWidgetItemIterator::Selected); *it; ++it)
         items.push_back(*it);
-    if (items.empty() && FShownTreeView->currentItem())
-        items.push_back(FShownTreeView->currentItem());
+    if (items.empty() && TreeView()->currentItem())
+        items.push_back(TreeView()->currentItem());
     for (QTreeWidgetItem* item : items)
         if (TZrKovraWorkfileSeries* s = addNodeToWorkFile(TZrKovraTreeWidgetItems::NodeOfItem(item)))
             FJustAdded.push_back(s);
@@ -135,7 +126,7 @@ void TfrmKovraPage::AddIndicationsToWorkFile() {
 bool TfrmKovraPage::QueryIndicationsCanViewData() const {
     if (DataGraphPages()->currentIndex() != 0)
         return false;
-    for (QTreeWidgetItem* item : FShownTreeView->selectedItems())
+    for (QTreeWidgetItem* item : TreeView()->selectedItems())
         if (const TKovraTreeNode* n = TZrKovraTreeWidgetItems::NodeOfItem(item); n && (n->PFlags & 0x10) == 0)
             return true;
     return false;
@@ -210,8 +201,7 @@ int TfrmKovraPage::RunningDataRequests() { return TKovraWorkFileLoad::RunningReq
 void TfrmKovraPage::stopDataRequest() {
     if (!FLoad->Stop())
         return;
-    for (auto& [entries, db] : std::exchange(FPendingProps, {}))
-        applyProps(std::move(entries), db);
+    FCatalogue->ApplyPendingProps();
 }
 
 bool TfrmKovraPage::LoadWorkFileData() {
@@ -260,8 +250,7 @@ bool TfrmKovraPage::ViewData() {
 }
 
 void TfrmKovraPage::dataLoaded(int ACode, const TZrKovraSeriesList& AShown) {
-    for (auto& [entries, db] : std::exchange(FPendingProps, {}))
-        applyProps(std::move(entries), db);
+    FCatalogue->ApplyPendingProps();
     updateCommands();
     if (const TKovraAnswerText* m = KovraAnswerText(ACode)) {
         core::ui::SetOutsideText(FSeriesTitle, QString::fromUtf8(SelectTextByLanguage(m->Cn, m->En)));
@@ -292,89 +281,6 @@ void TfrmKovraPage::dataLoaded(int ACode, const TZrKovraSeriesList& AShown) {
     FGraphs->SetGraphDataPending();
     refreshWorkFileView();
     FGraphs->ViewGraph(true);
-}
-
-// --- node properties --------------------------------------------------------------------
-
-void TfrmKovraPage::requestProps(const TKovraTreeNode* AFolder) {
-    if (!FContext || !shownTree() || FCustomMode)
-        return;
-    const int db = shownTree()->DBId;
-    const std::uint32_t id = static_cast<std::uint32_t>(AFolder->Id);
-    const int language = core::format::UILanguageID();
-    const std::string path =
-        "/KovraTreeServerWeb/KovraTreeItemHandler3.aspx?id=" + std::to_string(id) + "&dbid=" + std::to_string(db);
-    std::string url =
-        core::url::UrlOnAddress(GetKovraServerAddress(*FContext), path + (language == 2052 ? "&lan=c" : "&lan=e"));
-    kovraWorkLog(core::format::Format("Request KovraTree Node Props url : %s",
-                                      {core::url::UrlOnAddress(GetKovraServerAddress(*FContext), path)}));
-    auto client = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(CreateKovraHTTPClient(*FContext));
-    FWorkers.Start([this, url = std::move(url), client, db] {
-        core::TZrHTTPClientWrapper* http = client->get();
-        std::string archive;
-        bool ok = false;
-        {
-            const TKovraTransfer transfer(FWorkers, *http);
-            ok = transfer.Allowed();
-            try {
-                if (ok)
-                    http->Get(url, archive);
-            } catch (const std::exception& e) {
-                ok = false;
-                kovraWorkLog(core::format::Format("Request KovraTree Node Props failure, Exception : %s",
-                                                  {std::string(e.what())}));
-            }
-        }
-        if (!ok || FWorkers.Leaving())
-            return;
-        std::vector<TKovraPropsEntry> entries;
-        try {
-            if (archive.empty()) {
-                kovraWorkLog("Return zero AStream Size");
-                return;
-            }
-            entries = DecodeKovraPropsAnswer(UnZipStreamFirstEntry(archive));
-        } catch (const std::exception& e) {
-            kovraWorkLog(core::format::Format("HandleResponseStream failure, Exception : %s", {std::string(e.what())}));
-            return;
-        }
-        if (FWorkers.Leaving())
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, entries = std::move(entries), db]() mutable {
-                core::Guarded(this, [&] { applyProps(std::move(entries), db); });
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void TfrmKovraPage::applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId) {
-    // The running data request writes the nodes' and the series' ranges.
-    if (IsLoadingData()) {
-        FPendingProps.emplace_back(std::move(AEntries), ADBId);
-        return;
-    }
-    // Properties of a database no longer shown are dropped.
-    if (ADBId != FDBId || FCustomMode || !shownTree() || shownTree()->DBId != ADBId)
-        return;
-    TZrKovraSeriesList list = WorkFile();
-    bool workFileChanged = false;
-    for (TKovraPropsEntry& e : AEntries) {
-        FNodeProps[e.NodeId] = e.Props;
-        if (TKovraTreeNode* node = shownTree()->FindANode(e.NodeId)) {
-            if (!node->PProps)
-                node->PProps = std::make_unique<TKovraNodeProps>();
-            node->PProps->Description = propsText(e.Props.Description, sizeof e.Props.Description);
-            node->PProps->BeginDate = e.Props.BeginDate;
-            node->PProps->EndDate = e.Props.EndDate;
-        }
-        workFileChanged |= ApplyKovraPropsToSeries(e, ADBId, list) != nullptr;
-    }
-    FTreeView->ClearSubNodeInfo();
-    FTreeView->viewport()->update();
-    if (workFileChanged)
-        refreshWorkFileView();
 }
 
 }  // namespace kovra
