@@ -50,9 +50,9 @@
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/core/uZrKovraNimraDataAdapter.h"
-#include "kovra/ui/ZrKovraChartDialogs.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraPageSettings.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
@@ -84,16 +84,15 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FLoad->OnLoaded = [this](int ACode, const TZrKovraSeriesList& AShown) { dataLoaded(ACode, AShown); };
     SetPageCaption(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)"));
     SetFormFontByLanguage(this);
-    const std::string userId = FContext ? FContext->GetUserID() : std::string();
     // The user's profile and the state the grid, the charts and their
-    // dialogs share; the dialogs' default boxes write the user's profile.
-    TProfileFolders folders{GetKovraUserFolder(userId), GetKovraEtcFolder(), GetKovraInstalledEtcFolder(), {}};
-    folders.Context.ExportFolder = GetKovraExportFolder(userId).string();
-    FProfiles = SharedKovraProfiles(folders);
-    FProfiles->CopyUserProfileToState();
-    FChartState = &FProfiles->CreateState();
-    TZrKovraProfile* profile = &FProfiles->CreateUserProfile();
-    KovraChartDialogs().UserProfile = profile;
+    // dialogs share, from the user's settings; the dialogs' default boxes
+    // write the user's profile.
+    FSettings = std::make_unique<TKovraPageSettings>(
+        TKovraPageSettings::FoldersOf(FContext ? FContext->GetUserID() : std::string()),
+        TKovraPageSettings::TStart::FromUserSettings, [](const std::string& AText) { kovraPageLog(AText); });
+    FSettings->BindChartDialogs();
+    TZrKovraState* state = &FSettings->State();
+    TZrKovraProfile* profile = &FSettings->UserProfile();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -183,7 +182,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FSeriesTitle = new QLabel(data);
     FSeriesTitle->setObjectName(QStringLiteral("lblKovraSeries"));
     FDataView = new TZrKovraDataGrid(data);
-    FDataView->Model().State = FChartState;
+    FDataView->Model().State = state;
     // The latest first, as a reader of a history looks for it; days without
     // a value stay hidden.
     FDataView->Model().SortMode = TZrKovraSortMode::smDesc;
@@ -222,11 +221,11 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
         if (FMainFrame)
             core::ui::ExecWatched(new TfrmKovraGraphExpDlg(*FMainFrame, this));
     };
-    FGraphs = new TKovraGraphPages(FContext.get(), FChartState, profile, &FProfiles->CreateDefaultProfile(),
-                                   FDataView->Model(), FWorkFileView->Model(), std::move(graphs), dataPage, data);
+    FGraphs = new TKovraGraphPages(FContext.get(), state, profile, &FSettings->DefaultProfile(), FDataView->Model(),
+                                   FWorkFileView->Model(), std::move(graphs), dataPage, data);
     // It goes after the charts it wires, as the page's last child.
     FGraphs->setParent(this);
-    FMainFrame = std::make_unique<TKovraPageMainFrame>(*this, FContext.get(), FChartState);
+    FMainFrame = std::make_unique<TKovraPageMainFrame>(*this, FContext.get(), state);
     FDataView->MainFrame = FMainFrame.get();
     connect(DataGraphPages(), &QTabWidget::currentChanged, this, [this](int AIndex) {
         core::Guarded(this, [&] {
@@ -336,15 +335,8 @@ TfrmKovraPage::~TfrmKovraPage() {
     CatalogueTreeView()->SetMainFrame(nullptr);
     CustomTreeView()->SetMainFrame(nullptr);
     // The profile is shared with the other pages of the user, which may still
-    // show it: it is saved here and goes with the last of them.
-    if (FProfiles.use_count() == 1 && KovraChartDialogs().UserProfile == &FProfiles->CreateUserProfile())
-        KovraChartDialogs().UserProfile = nullptr;
+    // show it: the hold on it saves it as the page goes.
     FWorkFileView->Model().UserProfile = nullptr;
-    try {
-        FProfiles->SaveUserProfile();
-    } catch (const std::exception& e) {
-        kovraPageLog(std::string("Save user profile failure, Exception : ") + e.what());
-    }
 }
 
 // --- the catalogue ---------------------------------------------------------------

@@ -57,7 +57,7 @@ class TZrKovraState;
 class TZrKovraDataGrid;
 class TWorkFileTreeView;
 class TKovraPageMainFrame;
-class TZrKovraProfileManager;
+class TKovraPageSettings;
 class TZrKovraProfile;
 class TZrKovraCustomTree;
 class TfrmKovraSearch;
@@ -291,7 +291,8 @@ private:
     void updateCaptions();
 
     ZrPtr<IZrContext> FContext;
-    std::shared_ptr<TZrKovraProfileManager> FProfiles;
+    // The page's hold on the settings it shares with the time-series page.
+    std::unique_ptr<TKovraPageSettings> FSettings;
     // The workers and the transfers they run, which the page stops on leaving.
     TKovraPageWorkers FWorkers;
     // The catalogue and the user's own indicators.
@@ -307,7 +308,6 @@ private:
     TZrKovraDataGrid* FDataView = nullptr;
     // The load of the work file's observations.
     TKovraWorkFileLoad* FLoad = nullptr;  // a child of the page
-    TZrKovraState* FChartState = nullptr;
     QToolBar* FKovraBar = nullptr;
     // The data and graph pages, the graph bar.
     TKovraGraphPages* FGraphs = nullptr;  // a child of the page

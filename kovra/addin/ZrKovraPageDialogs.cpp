@@ -23,11 +23,11 @@
 #include "kovra/calc/uZrKovraSeriesCalc.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraLog.h"
-#include "kovra/core/ZrKovraProfileManager.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/core/uZrKovraNimraDataAdapter.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraPageSettings.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
@@ -102,7 +102,7 @@ std::string TKovraPageMainFrame::ExportFolder() const {
 
 // --- the page ----------------------------------------------------------------------------------
 
-TZrKovraProfile& TfrmKovraPage::UserProfile() const { return FProfiles->CreateUserProfile(); }
+TZrKovraProfile& TfrmKovraPage::UserProfile() const { return FSettings->UserProfile(); }
 
 void TfrmKovraPage::initDialogs() {
     CatalogueTreeView()->SetMainFrame(FMainFrame.get());
@@ -122,7 +122,7 @@ void TfrmKovraPage::initDialogs() {
         // row's note icon opens the note, the user's own by their owner.
         TfrmKovraSearch* form = view->SearchForm();
         form->SetContext(FContext.get());
-        form->SetProfile(&FProfiles->CreateUserProfile());
+        form->SetProfile(&FSettings->UserProfile());
         form->ResultTreeView()->OnShowNote = [this, form](const TZrKovraSearchItem& AItem) {
             const bool own = AItem.DBId == -1 && FCatalogue->LoadedCustomTree();
             showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCatalogue->LoadedCustomTree(),

@@ -39,9 +39,9 @@
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraLog.h"
-#include "kovra/core/ZrKovraProfileManager.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraPageSettings.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "kovra/ui/uZrKovraExportDlg.h"
@@ -122,7 +122,7 @@ bool TfrmKovraPage::AppendSavedFile(const std::filesystem::path& AFileName) {
             series = LoadKovraWorkFileStream(*bytes);
         } else {
             // A graph file keeps its work file's series beside the graph.
-            TZrKovraChartControl probe(FChartState, nullptr, nullptr);
+            TZrKovraChartControl probe(&FSettings->State(), nullptr, nullptr);
             probe.LoadFromStream(*bytes);
             series = LoadKovraWorkFileStream(probe.AttachmentStream);
         }
@@ -145,7 +145,7 @@ bool TfrmKovraPage::openWorkFileGraph(const std::filesystem::path& AFileName, st
     TKovraOwnedSeriesList series;
     std::string attachment;
     try {
-        TZrKovraChartControl probe(FChartState, nullptr, nullptr);
+        TZrKovraChartControl probe(&FSettings->State(), nullptr, nullptr);
         probe.LoadFromStream(AStream);
         attachment = probe.AttachmentStream;
         series = LoadKovraWorkFileStream(attachment);
@@ -164,11 +164,12 @@ bool TfrmKovraPage::openWorkFileGraph(const std::filesystem::path& AFileName, st
     FGraphs->SetWorkFileGraphFile(AFileName);
     // The time frame the work file was saved with.
     if (hasTimeFrame) {
-        FChartState->TFPeriodType = timeFrame.TFPeriodType;
-        FChartState->LastObs = timeFrame.LastObs;
-        FChartState->LastType = timeFrame.LastType;
-        FChartState->ObsFrom = timeFrame.ObsFrom;
-        FChartState->ObsTo = timeFrame.ObsTo;
+        TZrKovraState& state = FSettings->State();
+        state.TFPeriodType = timeFrame.TFPeriodType;
+        state.LastObs = timeFrame.LastObs;
+        state.LastType = timeFrame.LastType;
+        state.ObsFrom = timeFrame.ObsFrom;
+        state.ObsTo = timeFrame.ObsTo;
     }
     // What was just read is what is saved.
     control.TimeFrameSetting = timeFrame;
@@ -220,7 +221,7 @@ bool TfrmKovraPage::NewWorkFile() {
     stopDataRequest();
     clearWorkFile();
     setWorkFileDirty(false);
-    FProfiles->CopyUserProfileToState();
+    FSettings->ResetStateFromUser();
     FGraphs->ResetGraph();
     FSeriesTitle->clear();
     SetPageCaption(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)"));

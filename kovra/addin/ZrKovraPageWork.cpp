@@ -36,6 +36,7 @@
 #include "kovra/core/ZrKovraLog.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraPageSettings.h"
 #include "kovra/ui/ZrKovraTransformDialogs.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
@@ -139,7 +140,7 @@ void TfrmKovraPage::refreshWorkFileView() {
 
 void TfrmKovraPage::wireWorkFileView() {
     TKovraWorkFileModel& model = FWorkFileView->Model();
-    model.State = FChartState;
+    model.State = &FSettings->State();
     // Series the grid shows, or a running request reads, stay in the list.
     model.IsInGridList = [this](const TZrKovraWorkfileSeries* ASeries) {
         const auto has = [ASeries](const TZrKovraSeriesList& AList) {
