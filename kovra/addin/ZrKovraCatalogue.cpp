@@ -115,6 +115,7 @@ void TKovraCatalogue::AddSupportDB(int ADBId) {
 }
 
 void TKovraCatalogue::SetDBId(int ADBId) {
+    FThread.check();
     if (ADBId == kUserDataDBId) {
         ShowCustomData();
         return;
@@ -154,6 +155,7 @@ std::string TKovraCatalogue::catalogueUrl(int ADBId, int ALanguage) const {
 }
 
 void TKovraCatalogue::LoadCatalogue() {
+    FThread.check();
     if (FDBId >= 0) {
         SetDBId(FDBId);
         return;
@@ -319,6 +321,7 @@ void TKovraCatalogue::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClien
 bool TKovraCatalogue::IsSupportCustomDB() const { return userHolds(FContext.get(), "F_Kovra_USERPRIVATEDATA"); }
 
 void TKovraCatalogue::ShowCustomData() {
+    FThread.check();
     // The user's own data is a right of its own.
     if (!FContext || FCustomMode || !FContext->GetCache() || !IsSupportCustomDB())
         return;
@@ -346,6 +349,7 @@ int TKovraCatalogue::RunningUserTreeRequests() { return gUserTreeRequests.load()
 // runs on the main thread, where AThen finds what it needs through weak
 // handles; so neither closing the page nor asking again waits for it.
 void TKovraCatalogue::RunOnUserStore(TCustomIndictionTreeView::TStoreCall ACall, std::function<void()> AThen) {
+    FThread.check();
     ZrPtr<TZrKovraContext> kovra = TZrKovraContext::Instance(*FContext->GetCache());
     ++gUserTreeRequests;
     std::thread([kovra, ACall = std::move(ACall), AThen = std::move(AThen)]() mutable {
@@ -403,6 +407,7 @@ void TKovraCatalogue::userTreeArrived(const std::shared_ptr<TKovraTree>& ATree,
 }
 
 void TKovraCatalogue::showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken) {
+    FThread.check();
     if (AToken != FTreeToken)
         return;
     if (!ATree) {
@@ -586,6 +591,7 @@ void TKovraCatalogue::requestProps(const TKovraTreeNode* AFolder) {
 }
 
 void TKovraCatalogue::applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId) {
+    FThread.check();
     // The running data request writes the nodes' and the series' ranges.
     if (FHost.IsLoadingData()) {
         FPendingProps.emplace_back(std::move(AEntries), ADBId);
