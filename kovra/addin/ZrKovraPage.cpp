@@ -31,13 +31,17 @@
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "core/httpclient/ZrHTTPClientWrapper.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/OutsideText.h"
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
+#include "kovra/addin/ZrKovraCatalogue.h"
+#include "kovra/addin/ZrKovraGraphPages.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
 #include "kovra/addin/ZrKovraPageSplit.h"
 #include "kovra/addin/ZrKovraSavedFilesPane.h"
+#include "kovra/addin/ZrKovraWorkFileLoad.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
@@ -46,9 +50,9 @@
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/core/uZrKovraNimraDataAdapter.h"
-#include "kovra/ui/ZrKovraChartDialogs.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraPageSettings.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
@@ -61,26 +65,7 @@ namespace kovra {
 
 namespace {
 
-// Tree files of a catalogue stay below this size (160,000 nodes).
-constexpr std::size_t kMaxTreeFile = std::size_t{64} << 20;
-
 void kovraPageLog(const std::string& AText) { TZrKovraLog::CreateLog().AddOneLog(AText); }
-
-// A catalogue's place in the set of those the server answered (8
-// databases in either language).
-std::uint32_t serverTreeBit(int ADBId, int ALanguage) {
-    return std::uint32_t{1} << ((ADBId & 7) + (ALanguage == 2052 ? 0 : 8));
-}
-
-bool userHolds(IZrContext* AContext, const char* ARight) {
-    const ZrPtr<IZrPrincipal> principal = AContext ? AContext->GetPrincipal() : nullptr;
-    return principal && principal->IsAuthorized(ARight);
-}
-
-std::string userRole(IZrContext* AContext) {
-    const ZrPtr<IZrUser> user = AContext ? AContext->GetUser() : nullptr;
-    return user ? user->GetRole() : std::string();
-}
 
 }  // namespace
 
@@ -93,39 +78,60 @@ public:
 TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     : widgets::TfrmChildPageBase(AParent), FContext(AContext), FSplit(new TKovraPageSplit(this)) {
     setObjectName(QStringLiteral("frmKovraPage"));
+    FLoad = new TKovraWorkFileLoad(this);
+    // The user's own series mark no catalogue node.
+    FLoad->MarksTree = [this] { return !IsCustomMode(); };
+    FLoad->OnLoaded = [this](int ACode, const TZrKovraSeriesList& AShown) { dataLoaded(ACode, AShown); };
     SetPageCaption(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)"));
     SetFormFontByLanguage(this);
-    const std::string userId = FContext ? FContext->GetUserID() : std::string();
     // The user's profile and the state the grid, the charts and their
-    // dialogs share; the dialogs' default boxes write the user's profile.
-    TProfileFolders folders{GetKovraUserFolder(userId), GetKovraEtcFolder(), GetKovraInstalledEtcFolder(), {}};
-    folders.Context.ExportFolder = GetKovraExportFolder(userId).string();
-    FProfiles = SharedKovraProfiles(folders);
-    FProfiles->CopyUserProfileToState();
-    FChartState = &FProfiles->CreateState();
-    TZrKovraProfile* profile = &FProfiles->CreateUserProfile();
-    KovraChartDialogs().UserProfile = profile;
+    // dialogs share, from the user's settings; the dialogs' default boxes
+    // write the user's profile.
+    FSettings = std::make_unique<TKovraPageSettings>(
+        TKovraPageSettings::FoldersOf(FContext ? FContext->GetUserID() : std::string()),
+        TKovraPageSettings::TStart::FromUserSettings, [](const std::string& AText) { kovraPageLog(AText); });
+    FSettings->BindChartDialogs();
+    TZrKovraState* state = &FSettings->State();
+    TZrKovraProfile* profile = &FSettings->UserProfile();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    FStatus = new QLabel(this);
-    FStatus->setObjectName(QStringLiteral("lblKovraStatus"));
-    // The catalogue: the indicators' names; their properties, once the tree
-    // server has sent them, in their columns and each indicator's tool tip.
+    // The catalogue and the user's own indicators, above the add button.
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    FTreeView = new TIndictionTreeView(left);
-    FTreeView->setObjectName(QStringLiteral("tvKovraIndicators"));
-    FCustomTreeView = new TCustomIndictionTreeView(left);
-    FCustomTreeView->setObjectName(QStringLiteral("tvKovraUserIndicators"));
-    FCustomTreeView->hide();
-    FShownTreeView = FTreeView;
+    TKovraCatalogueHost catalogue;
+    catalogue.StateChanged = [this] { updateCommands(); };
+    catalogue.ShownViewChanged = [this](TIndictionTreeView* AView) { setFocusProxy(AView); };
+    catalogue.IsPageInFront = [this] {
+        const ZrPtr<IZrPage> pages = FContext ? FContext->GetPages() : nullptr;
+        const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
+        return active && active->GetPageHandle() == GetPageHandle();
+    };
+    catalogue.IsLoadingData = [this] { return IsLoadingData(); };
+    catalogue.PropsArrived = [this](const std::vector<TKovraPropsEntry>& AEntries, int ADBId) {
+        TZrKovraSeriesList list = WorkFile();
+        bool changed = false;
+        for (const TKovraPropsEntry& e : AEntries)
+            changed |= ApplyKovraPropsToSeries(e, ADBId, list) != nullptr;
+        if (changed)
+            refreshWorkFileView();
+    };
+    catalogue.PrefetchTrees = [this] { return PrefetchTrees; };
+    // Read on the catalogue's worker, as the tests set it before the page loads.
+    catalogue.BeforeCatalogueRequest = [this](const std::atomic<bool>& AExiting) {
+        if (BeforeCatalogueRequest)
+            BeforeCatalogueRequest(AExiting);
+    };
+    FCatalogue = new TKovraCatalogue(FContext.get(), FWorkers, std::move(catalogue), left, this, this);
+    // The indicator trees take their own keys, bar Space (the page's filter).
+    CatalogueTreeView()->installEventFilter(this);
+    CustomTreeView()->installEventFilter(this);
     auto* add = new QPushButton(QString::fromUtf8(SelectTextByLanguage("增加指标 >>", "Add Series >>")), left);
     add->setObjectName(QStringLiteral("btnKovraAdd"));
     connect(add, &QPushButton::clicked, this, [this] { core::Guarded(this, [&] { AddIndicationsToWorkFile(); }); });
-    leftLayout->addWidget(FTreeView, 1);
-    leftLayout->addWidget(FCustomTreeView, 1);
+    leftLayout->addWidget(CatalogueTreeView(), 1);
+    leftLayout->addWidget(CustomTreeView(), 1);
     leftLayout->addWidget(add);
 
     // The work file's series, its tool bar, the data and graph pages.
@@ -176,32 +182,12 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     FSeriesTitle = new QLabel(data);
     FSeriesTitle->setObjectName(QStringLiteral("lblKovraSeries"));
     FDataView = new TZrKovraDataGrid(data);
-    FDataView->Model().State = FChartState;
+    FDataView->Model().State = state;
     // The latest first, as a reader of a history looks for it; days without
     // a value stay hidden.
     FDataView->Model().SortMode = TZrKovraSortMode::smDesc;
     FDataView->Model().IsHideBlank = true;
-    // The graph tool bar: chart types, axes, marks, display toggles and the
-    // drawing tools, each button bound to the current chart's action of
-    // its index; -1 separates groups.
-    FGraphBar = new QToolBar(data);
-    FGraphBar->setObjectName(QStringLiteral("tbKovraGraph"));
-    for (int i : {26, 27, 29, 28, -1, 32, 35, -1, 41, 42, -1, 30, 31, 34, 33,
-                  -1, 8,  9,  10, 11, 12, 13, 14, 15, 43, 44, 16, 17, 18, 19}) {
-        if (i < 0) {
-            FGraphBar->addSeparator();
-            continue;
-        }
-        auto* button = new QToolButton(FGraphBar);
-        button->setObjectName(QStringLiteral("btnKovraGraph%1").arg(i));
-        button->setAutoRaise(true);
-        FGraphBar->addWidget(button);
-        FGraphButtons.emplace_back(button, i);
-    }
-    FPages = new QTabWidget(data);
-    FPages->setObjectName(QStringLiteral("pcKovraDataGraph"));
-    FPages->setTabPosition(QTabWidget::South);
-    auto* dataPage = new QWidget(FPages);
+    auto* dataPage = new QWidget(data);
     auto* dataPageLayout = new QVBoxLayout(dataPage);
     dataPageLayout->setContentsMargins(0, 0, 0, 0);
     FDataView->setParent(dataPage);
@@ -218,37 +204,30 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     // statistics panel.
     FDataView->OnHostAction = [this](int AIndex) {
         if (AIndex == 9) {
-            FPages->setCurrentIndex(1);
+            DataGraphPages()->setCurrentIndex(1);
         } else if (AIndex == 10) {
             FDataView->StatisticsShown = !FDataView->StatisticsShown;
             FStatistics->setVisible(FDataView->StatisticsShown);
             FDataView->UpdateActions();
         }
     };
-    FPages->addTab(dataPage, QString::fromUtf8(SelectTextByLanguage("数据", "Data")));
-    FChartSpace = new TZrKovraChartWorkSpace(FChartState, profile, &FProfiles->CreateDefaultProfile(), FPages);
-    wireChart(*FChartSpace);
-    FChartSpace->ChartControl()->Control().OnSaveGraph = [this](void*) {
-        QMetaObject::invokeMethod(
-            this, [this] { core::Guarded(this, [&] { SaveGraphExecute(); }); }, Qt::QueuedConnection);
+    TKovraGraphPagesHost graphs;
+    graphs.SaveGraph = [this] { SaveGraphExecute(); };
+    graphs.RefreshWorkFileGraph = [this] {
+        FWorkFileView->clearSelection();
+        LoadWorkFileData();
     };
-    // Refreshing the work file's graph loads its series again; the graph is
-    // rebuilt on the main thread when they have come.
-    FChartSpace->ChartControl()->Control().OnRefreshGraph = [this](void*) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                core::Guarded(this, [&] {
-                    FWorkFileView->clearSelection();
-                    LoadWorkFileData();
-                });
-            },
-            Qt::QueuedConnection);
+    graphs.ExportGraph = [this] {
+        if (FMainFrame)
+            core::ui::ExecWatched(new TfrmKovraGraphExpDlg(*FMainFrame, this));
     };
-    FPages->addTab(FChartSpace, QString::fromUtf8(SelectTextByLanguage("图形", "Graph")));
-    FMainFrame = std::make_unique<TKovraPageMainFrame>(*this, FContext.get(), FChartState);
+    FGraphs = new TKovraGraphPages(FContext.get(), state, profile, &FSettings->DefaultProfile(), FDataView->Model(),
+                                   FWorkFileView->Model(), std::move(graphs), dataPage, data);
+    // It goes after the charts it wires, as the page's last child.
+    FGraphs->setParent(this);
+    FMainFrame = std::make_unique<TKovraPageMainFrame>(*this, FContext.get(), state);
     FDataView->MainFrame = FMainFrame.get();
-    connect(FPages, &QTabWidget::currentChanged, this, [this](int AIndex) {
+    connect(DataGraphPages(), &QTabWidget::currentChanged, this, [this](int AIndex) {
         core::Guarded(this, [&] {
             // The graph pages take the frame whole, without bars to drag; the
             // data page brings them back with the usual split.
@@ -261,10 +240,10 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
                 }
             if (bars && FSplit->Splitter())
                 FSplit->Restore();
-            pageChanged(AIndex);
+            FGraphs->PageChanged(AIndex);
         });
     });
-    pageChanged(0);
+    FGraphs->PageChanged(0);
     wireWorkFileView();
     FWorkFileView->Model().UserProfile = profile;
     auto* right = FWorkSplit = new QSplitter(Qt::Vertical, this);
@@ -276,8 +255,8 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->addWidget(FKovraBar);
     lowerLayout->addWidget(FSeriesTitle);
-    lowerLayout->addWidget(FGraphBar);
-    lowerLayout->addWidget(FPages, 1);
+    lowerLayout->addWidget(FGraphs->Bar());
+    lowerLayout->addWidget(DataGraphPages(), 1);
     right->addWidget(lower);
     // The work file above takes 36 per cent, the data and graphs below the rest.
     right->setStretchFactor(0, 36);
@@ -296,7 +275,7 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
         if (!PromptSaveWhenDirty())
             return false;
         setWorkFileDirty(false);
-        FChartSpace->ChartControl()->Control().SetIsGraphDirty(false);
+        ChartSpace()->ChartControl()->Control().SetIsGraphDirty(false);
         return true;
     };
     files.WorkFileName = [this] { return FWorkFileName; };
@@ -315,16 +294,11 @@ TfrmKovraPage::TfrmKovraPage(IZrContext* AContext, QWidget* AParent)
     split->setSizes({280, 720});
     FLeftTabs = leftTabs;
     FSplit->Attach(split, leftTabs);
-    layout->addWidget(FStatus);
+    layout->addWidget(FCatalogue->StatusLabel());
     layout->addWidget(split, 1);
-    // The trees' binders fill a folder before the page looks at its children.
-    wireIndicatorTree(FTreeView);
-    wireIndicatorTree(FCustomTreeView);
-    wireUserTree();
     // Whoever gives the page the keys (its activation, a click on it) gives
     // them to the catalogue, whichever comes first, the tree or the focus.
-    setFocusProxy(FTreeView);
-    supportDatabasesOfUser();
+    setFocusProxy(CatalogueTreeView());
     FToolItems = {{{20001, ttToolItem, "中国区域数据", "China Region Database", "", false},
                    {20002, ttToolItem, "行业经济数据", "Sector Database", "", false},
                    {20003, ttToolItem, "全球宏观数据", "Global Database", "", false},
@@ -345,7 +319,7 @@ TfrmKovraPage::~TfrmKovraPage() {
     }
     // The trees' search forms stop their searches before the frame they
     // call goes (the forms go with the trees).
-    for (TIndictionTreeView* view : {FTreeView, static_cast<TIndictionTreeView*>(FCustomTreeView)})
+    for (TIndictionTreeView* view : {CatalogueTreeView(), static_cast<TIndictionTreeView*>(CustomTreeView())})
         if (TfrmKovraSearch* form = view->SearchForm()) {
             form->StopSearches();
             form->SetMainFrame(nullptr);
@@ -355,160 +329,50 @@ TfrmKovraPage::~TfrmKovraPage() {
     FWorkers.LeaveAndJoin();
     stopDataRequest();
     // The user tree's rows point into the set, which goes before the view.
-    FCustomTreeView->SetKovraTree(nullptr);
-    FCustomTreeView->SetCustomTree(nullptr);
+    CustomTreeView()->SetKovraTree(nullptr);
+    CustomTreeView()->SetCustomTree(nullptr);
     // The trees outlive the frame they ask (they go with the page's children).
-    FTreeView->SetMainFrame(nullptr);
-    FCustomTreeView->SetMainFrame(nullptr);
+    CatalogueTreeView()->SetMainFrame(nullptr);
+    CustomTreeView()->SetMainFrame(nullptr);
     // The profile is shared with the other pages of the user, which may still
-    // show it: it is saved here and goes with the last of them.
-    if (FProfiles.use_count() == 1 && KovraChartDialogs().UserProfile == &FProfiles->CreateUserProfile())
-        KovraChartDialogs().UserProfile = nullptr;
+    // show it: the hold on it saves it as the page goes.
     FWorkFileView->Model().UserProfile = nullptr;
-    try {
-        FProfiles->SaveUserProfile();
-    } catch (const std::exception& e) {
-        kovraPageLog(std::string("Save user profile failure, Exception : ") + e.what());
-    }
 }
 
-std::string TfrmKovraPage::StatusText() const { return FStatus->text().toStdString(); }
+// --- the catalogue ---------------------------------------------------------------
 
-// --- databases -------------------------------------------------------------------
-
-// Role S7 opens the miscellaneous database alone, Plovan with its right;
-// every other role the databases of its rights. A command's right adds its
-// database (the bond database for F_BOND, the miscellaneous one for its own).
-void TfrmKovraPage::supportDatabasesOfUser() {
-    FSupportDBs.reset();
-    const std::string role = userRole(FContext.get());
-    if (platform::text::asciiEqualNoCase(role, "S7")) {
-        FSupportDBs.set(kMiscDatabase);
-    } else if (platform::text::asciiEqualNoCase(role, "Plovan")) {
-        if (userHolds(FContext.get(), "F_Kovra_MISC"))
-            FSupportDBs.set(kMiscDatabase);
-    } else {
-        const char* rights[] = {"F_Kovra_CHINAMACRO", "F_Kovra_CHINAINDUSTRY", "F_Kovra_OVERSEAMACRO"};
-        for (int db = 0; db < 3; ++db)
-            if (userHolds(FContext.get(), rights[db]))
-                FSupportDBs.set(static_cast<std::size_t>(db));
-    }
-    if (userHolds(FContext.get(), "F_BOND"))
-        FSupportDBs.set(kBondDatabase);
+std::string TfrmKovraPage::StatusText() const { return FCatalogue->StatusText(); }
+bool TfrmKovraPage::KovraSupportsDB(int ADBId) const { return FCatalogue->SupportsDB(ADBId); }
+void TfrmKovraPage::AddSupportDB(int ADBId) { FCatalogue->AddSupportDB(ADBId); }
+int TfrmKovraPage::KovraDBId() const { return FCatalogue->DBId(); }
+void TfrmKovraPage::SetDBId(int ADBId) { FCatalogue->SetDBId(ADBId); }
+void TfrmKovraPage::SetDBIdThen(int ADBId, std::function<void()> AThen) {
+    FCatalogue->SetDBIdThen(ADBId, std::move(AThen));
 }
-
-void TfrmKovraPage::AddSupportDB(int ADBId) {
-    if (ADBId >= 0 && ADBId < 8)
-        FSupportDBs.set(static_cast<std::size_t>(ADBId));
-}
-
-void TfrmKovraPage::SetDBId(int ADBId) {
-    if (ADBId == kUserDataDBId) {
-        ShowCustomData();
-        return;
-    }
-    if ((ADBId & 0xFF) > 7 || !KovraSupportsDB(ADBId) || !FContext)
-        return;
-    const int language = core::format::UILanguageID();
-    const bool wasCustom = FCustomMode;
-    FCustomMode = false;
-    if (!wasCustom && ADBId == FDBId && shownTree() && shownTree()->Language == language)
-        return;
-    FDBId = ADBId;
-    SetCurrentDatabaseId(ADBId);
-    const int token = ++FTreeToken;
-    updateCommands();
-    // A catalogue read in this session in this language shows again as it is.
-    if (const auto it = FCatalogues.find(ADBId); it != FCatalogues.end() && it->second->Language == language) {
-        showTree(it->second, "", token);
-        return;
-    }
-    FStatus->show();
-    FStatus->setText(QString::fromUtf8(SelectTextByLanguage("正在读取指标目录...", "Loading the catalogue...")));
-    const std::filesystem::path file = TKovraTree::GetFileName(GetKovraEtcFolder(), ADBId, language);
-    // Made here, on the main thread: the client reads the application context.
-    std::string url = catalogueUrl(ADBId, language);
-    std::unique_ptr<core::TZrHTTPClientWrapper> client = CreateKovraHTTPClient(*FContext);
-    auto shared = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(std::move(client));
-    FWorkers.Start([this, url = std::move(url), shared, file, ADBId, language, token]() mutable {
-        fetch(std::move(url), std::move(*shared), file, ADBId, language, token);
-    });
-}
-
-std::string TfrmKovraPage::catalogueUrl(int ADBId, int ALanguage) const {
-    return core::url::UrlOnAddress(GetKovraServerAddress(*FContext),
-                                   "/KovraTreeServerWeb/KovraTreeHandler2.aspx?name=" + std::to_string(ADBId) +
-                                       (ALanguage == 2052 ? "&lan=c" : "&lan=e"));
-}
-
 void TfrmKovraPage::LoadCatalogue() {
     FSavedFiles->RequestTemplateList();
-    if (FDBId >= 0) {
-        SetDBId(FDBId);
-        return;
-    }
-    for (int db = 0; db < 8; ++db)
-        if (KovraSupportsDB(db)) {
-            SetDBId(db);
-            prefetchTrees(db);
-            return;
-        }
-    // No database open to the user: the user's own data, where it is.
-    if (IsSupportCustomDB()) {
-        ShowCustomData();
-        return;
-    }
-    FStatus->setText(QString::fromUtf8(SelectTextByLanguage("没有可用的数据库", "No database is open to you")));
+    FCatalogue->LoadCatalogue();
 }
-
-// The catalogues of the other databases the user may open, fetched on a
-// worker at once so that switching to one reads its file; those cached
-// already are not asked again.
-void TfrmKovraPage::prefetchTrees(int AFirst) {
-    FTreeStreamDownloaded = false;
-    const int language = core::format::UILanguageID();
-    struct TJob {
-        std::filesystem::path File;
-        int DBId = 0;
-        std::string Url;
-        std::unique_ptr<core::TZrHTTPClientWrapper> Client;
-    };
-    auto jobs = std::make_shared<std::vector<TJob>>();
-    for (int db = 0; db < 8 && PrefetchTrees && FContext; ++db) {
-        std::filesystem::path file = TKovraTree::GetFileName(GetKovraEtcFolder(), db, language);
-        std::error_code error;
-        if (db != AFirst && KovraSupportsDB(db) && !FCatalogues.count(db) && !std::filesystem::exists(file, error))
-            jobs->push_back({std::move(file), db, catalogueUrl(db, language), CreateKovraHTTPClient(*FContext)});
-    }
-    if (jobs->empty()) {
-        FTreeStreamDownloaded = true;
-        return;
-    }
-    FWorkers.Start([this, jobs, language] {
-        for (TJob& job : *jobs) {
-            const TKovraTransfer transfer(FWorkers, *job.Client);
-            if (!transfer.Allowed())
-                break;
-            std::string archive;
-            try {
-                job.Client->Get(job.Url, archive);
-                if (archive.empty()) {
-                    kovraPageLog("Return zero AStream Size");
-                } else {
-                    const std::string bytes = UnZipStreamFirstEntry(archive);
-                    // Only a tree that reads is kept.
-                    LoadKovraTreeFromStream(bytes, 0);
-                    platform::file::writeFileAtomic(job.File, {bytes});
-                    FServerTrees |= serverTreeBit(job.DBId, language);
-                }
-            } catch (const std::exception& e) {
-                kovraPageLog(
-                    core::format::Format("Request KovraTree data failure, Exception : %s", {std::string(e.what())}));
-            }
-        }
-        FTreeStreamDownloaded = true;
-    });
+void TfrmKovraPage::ShowCustomData() { FCatalogue->ShowCustomData(); }
+bool TfrmKovraPage::IsSupportCustomDB() const { return FCatalogue->IsSupportCustomDB(); }
+bool TfrmKovraPage::IsCustomMode() const { return FCatalogue->IsCustomMode(); }
+bool TfrmKovraPage::KovraCustomMode() const { return FCatalogue->IsCustomMode(); }
+int TfrmKovraPage::CustomTreeRequestTimes() const { return FCatalogue->CustomTreeRequestTimes(); }
+TIndictionTreeView* TfrmKovraPage::TreeView() const { return FCatalogue->TreeView(); }
+TIndictionTreeView* TfrmKovraPage::CatalogueTreeView() const { return FCatalogue->CatalogueTreeView(); }
+TCustomIndictionTreeView* TfrmKovraPage::CustomTreeView() const { return FCatalogue->CustomTreeView(); }
+int TfrmKovraPage::TreeRequestCount() const { return FCatalogue->TreeRequestCount(); }
+bool TfrmKovraPage::IsTreePrefetchDone() const { return FCatalogue->IsTreePrefetchDone(); }
+TZrKovraCustomTree* TfrmKovraPage::CustomTree() const { return FCatalogue->CustomTree(); }
+const TKovraTreeNodeProps4* TfrmKovraPage::NodeProps(std::uint32_t ANodeId) const {
+    return FCatalogue->NodeProps(ANodeId);
 }
+int TfrmKovraPage::RunningUserTreeRequests() { return TKovraCatalogue::RunningUserTreeRequests(); }
+bool TfrmKovraPage::LocateCatalogueNode(std::int64_t ANodeId) { return FCatalogue->LocateCatalogueNode(ANodeId); }
+int TfrmKovraPage::CatalogueLanguage() const { return FCatalogue->CatalogueLanguage(); }
+bool TfrmKovraPage::HasCatalogue(int ADBId, int ALanguage) const { return FCatalogue->HasCatalogue(ADBId, ALanguage); }
+std::uint32_t TfrmKovraPage::SupportDBBits() const { return FCatalogue->SupportDBBits(); }
+const std::shared_ptr<TKovraTree>& TfrmKovraPage::shownTree() const { return FCatalogue->ShownTree(); }
 
 void TfrmKovraPage::openKovraWebPage(const std::string& ATitle, const std::string& APath, bool AOnPageServer) {
     if (!FContext)
@@ -526,251 +390,16 @@ void TfrmKovraPage::openKovraWebPage(const std::string& ATitle, const std::strin
     page->Show();
 }
 
-namespace {
-
-std::shared_ptr<TKovraTree> readKovraTreeOf(const std::string& ABytes, int ADBId, int ALanguage) {
-    std::shared_ptr<TKovraTree> tree(LoadKovraTreeFromStream(ABytes, 0));
-    tree->DBId = ADBId;
-    tree->Language = ALanguage;
-    return tree;
-}
-
-}  // namespace
-
-// On the worker: the cached file shows at once; then the server's archive
-// is asked, and a tree stamped otherwise than the cached one (or any, when
-// none reads) is cached. The trees or the failure go to the page on its
-// thread.
-void TfrmKovraPage::fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient,
-                          std::filesystem::path AFile, int ADBId, int ALanguage, int AToken) {
-    // The tree or the failure to show; none of either: the request counted only.
-    const auto post = [this, ADBId, AToken](std::shared_ptr<TKovraTree> ATree, std::string AError, bool AAsked,
-                                            bool AShow) {
-        if (FWorkers.Leaving())
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, tree = std::move(ATree), error = std::move(AError), ADBId, AToken, AAsked, AShow] {
-                core::Guarded(this, [&] {
-                    if (AAsked)
-                        ++FTreeRequests;
-                    if (tree)
-                        FCatalogues[ADBId] = tree;
-                    if (AShow)
-                        showTree(tree, error, AToken);
-                });
-            },
-            Qt::QueuedConnection);
-    };
-    std::shared_ptr<TKovraTree> cached;
-    if (std::filesystem::exists(AFile)) {
-        try {
-            std::optional<std::string> bytes = platform::file::readFile(AFile, kMaxTreeFile);
-            if (!bytes)
-                throw EReadError("cannot read " + AFile.string());
-            cached = readKovraTreeOf(*bytes, ADBId, ALanguage);
-        } catch (const std::exception& e) {
-            kovraPageLog(core::format::Format("Load KovraTree file failure, Exception : %s", {std::string(e.what())}));
-        }
-    }
-    if (cached)
-        post(cached, "", false, true);
-    // The server was asked for this catalogue once in this page already.
-    if (cached && (FServerTrees & serverTreeBit(ADBId, ALanguage)))
-        return;
-    std::string archive, error;
-    {
-        const TKovraTransfer transfer(FWorkers, *AClient);
-        if (!transfer.Allowed())
-            return;
-        if (BeforeCatalogueRequest)
-            BeforeCatalogueRequest(FWorkers.LeavingFlag());
-        try {
-            AClient->Get(AUrl, archive);
-        } catch (const std::exception& e) {
-            error = e.what();
-            kovraPageLog(core::format::Format("Request KovraTree data failure, Exception : %s", {error}));
-        }
-    }
-    if (error.empty() && archive.empty()) {
-        error = "Return zero AStream Size";
-        kovraPageLog(error);
-    }
-    std::shared_ptr<TKovraTree> fresh;
-    if (error.empty()) {
-        try {
-            const std::string bytes = UnZipStreamFirstEntry(archive);
-            auto tree = std::make_shared<TKovraTree>();
-            // The same stamp as the cache's: nothing is read further.
-            if (TKovraTreeSerializer::Deserialize(*tree, bytes, cached ? cached->TimeStamp : 0)) {
-                tree->DBId = ADBId;
-                tree->Language = ALanguage;
-                // Only a tree that reads is kept as the cache.
-                platform::file::writeFileAtomic(AFile, {bytes});
-                fresh = std::move(tree);
-            }
-            FServerTrees |= serverTreeBit(ADBId, ALanguage);
-        } catch (const std::exception& e) {
-            error = e.what();
-            kovraPageLog(core::format::Format("HandleResponseStream failure, Exception : %s", {error}));
-        }
-    }
-    // The cache shown stays on screen: a newer tree shows from the next
-    // choice of its database on, as the user's open folders are kept.
-    post(fresh, error, true, !cached);
-}
-
-bool TfrmKovraPage::IsSupportCustomDB() const { return userHolds(FContext.get(), "F_Kovra_USERPRIVATEDATA"); }
-
-void TfrmKovraPage::ShowCustomData() {
-    // The user's own data is a right of its own.
-    if (!FContext || FCustomMode || !FContext->GetCache() || !IsSupportCustomDB())
-        return;
-    FCustomMode = true;
-    // The set read before goes: the view shows the catalogue until the new one comes.
-    FCustomTreeView->SetCustomTree(nullptr);
-    FCustomTree.reset();
-    const int token = ++FTreeToken;
-    updateCommands();
-    FStatus->show();
-    FStatus->setText(QString::fromUtf8(SelectTextByLanguage("正在读取用户数据...", "Loading the user data...")));
-    FCustomTreeRequestTimes = 1;
-    requestUserTree(token);
-}
-
-namespace {
-std::atomic<int> gUserTreeRequests{0};
-}
-
-int TfrmKovraPage::RunningUserTreeRequests() { return gUserTreeRequests.load(); }
-
-// A call on the user-data store, on a thread of its own. The store cannot
-// be stopped and may keep the thread for its whole wait: the thread is left
-// to finish on its own, holding the context but not the page, and its end
-// runs on the main thread, where AThen finds what it needs through weak
-// handles; so neither closing the page nor asking again waits for it.
-void TfrmKovraPage::RunOnUserStore(TCustomIndictionTreeView::TStoreCall ACall, std::function<void()> AThen) {
-    ZrPtr<TZrKovraContext> kovra = TZrKovraContext::Instance(*FContext->GetCache());
-    ++gUserTreeRequests;
-    std::thread([kovra, ACall = std::move(ACall), AThen = std::move(AThen)]() mutable {
-        ACall([&kovra]() -> TZrKovraCustomDataAdapter& { return kovra->CustomDataAdapter(); });
-        core::PostToQtLoop(std::move(AThen));
-        kovra.reset();
-        --gUserTreeRequests;
-    }).detach();
-}
-
-// The user's tree from the user-data store; a failure is told once and
-// asked again twice.
-void TfrmKovraPage::requestUserTree(int AToken) {
-    struct TAnswer {
-        std::shared_ptr<TKovraTree> Tree;
-        std::shared_ptr<TZrKovraCustomTree> Own;
-        std::string Error;
-    };
-    auto answer = std::make_shared<TAnswer>();
-    const int language = core::format::UILanguageID();
-    RunOnUserStore(
-        [answer, language](const std::function<TZrKovraCustomDataAdapter&()>& AStore) {
-            try {
-                answer->Own = AStore().GetUserTree(0);
-                if (!answer->Own)
-                    throw Exception(SelectTextByLanguage("用户数据服务没有应答", "The user-data store did not answer"));
-                answer->Tree = KovraTreeOfUserTree(*answer->Own, language);
-            } catch (const std::exception& e) {
-                answer->Error = e.what();
-            }
-        },
-        [self = QPointer<TfrmKovraPage>(this), answer, AToken] {
-            if (self)
-                core::Guarded(self.data(),
-                              [&] { self->userTreeArrived(answer->Tree, answer->Own, answer->Error, AToken); });
-        });
-}
-
-void TfrmKovraPage::userTreeArrived(const std::shared_ptr<TKovraTree>& ATree,
-                                    const std::shared_ptr<TZrKovraCustomTree>& AOwn, const std::string& AError,
-                                    int AToken) {
-    if (ATree && AToken == FTreeToken)
-        FCustomTree = AOwn;
-    if (!ATree && AToken == FTreeToken) {
-        if (FCustomTreeRequestTimes == 1)
-            ShowLanguageMessageBoxEx(AError, AError, "云数据管理(Beta)", miInformation, "Cloud Data Management(Beta)");
-        kovraPageLog("CustomDataTree Request Error: " + AError);
-        if (FCustomTreeRequestTimes < 3) {
-            ++FCustomTreeRequestTimes;
-            requestUserTree(AToken);
-            return;
-        }
-    }
-    showTree(ATree, AError, AToken);
-}
-
-void TfrmKovraPage::showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken) {
-    if (AToken != FTreeToken)
-        return;
-    if (!ATree) {
-        core::ui::SetOutsideText(
-            FStatus, QString::fromUtf8(
-                         FCustomMode ? SelectTextByLanguage("用户数据读取失败: ", "The user data failed: ") + AError
-                                     : SelectTextByLanguage("指标目录读取失败: ", "The catalogue failed: ") + AError));
-        return;
-    }
-    FStatus->hide();
-    FStatus->clear();
-    // The binders bind the tree of the current database only.
-    SetCurrentDatabaseId(ATree->DBId);
-    // The view hidden lets go of its tree; the one shown binds its own. The
-    // user tree's rows and actions read the user's set until the view lets
-    // go of it, so the set goes after.
-    TIndictionTreeView* shown = FCustomMode ? FCustomTreeView : FTreeView;
-    TIndictionTreeView* hidden = FCustomMode ? FTreeView : FCustomTreeView;
-    hidden->SetKovraTree(nullptr);
-    FCustomTreeView->SetCustomTree(FCustomMode ? FCustomTree.get() : nullptr);
-    if (!FCustomMode)
-        FCustomTree.reset();
-    if (FCustomMode) {
-        FCustomTreeView->BindAll();
-    } else {
-        FTreeView->SetKovraTree(std::move(ATree));
-        FTreeView->Bind();
-        // The bond, futures and securities databases open their first levels.
-        if (const int db = FTreeView->KovraTree()->DBId; db == 3 || db == 5 || db == 6)
-            FTreeView->ExpandToLevel3();
-    }
-    if (shown != FShownTreeView) {
-        const bool hadFocus = FShownTreeView->hasFocus();
-        FShownTreeView->hide();
-        FShownTreeView = shown;
-        shown->show();
-        setFocusProxy(shown);
-        if (hadFocus)
-            shown->setFocus();
-    }
-    // The keys go to the catalogue from its first row on, while this page is
-    // the one in front.
-    if (shown->topLevelItemCount() > 0)
-        shown->setCurrentItem(shown->topLevelItem(0));
-    const ZrPtr<IZrPage> pages = FContext ? FContext->GetPages() : nullptr;
-    const ZrPtr<IZrChildPage> active = pages ? pages->GetActivePage() : nullptr;
-    if (active && active->GetPageHandle() == GetPageHandle())
-        shown->setFocus();
-    updateCommands();
-    // Once: what waited for this catalogue (the search's jump to a node).
-    if (std::function<void()> then = std::exchange(FOnDBIdChanged, nullptr))
-        then();
-}
-
 // --- master-page tool buttons and commands ------------------------------------------
 
 std::int32_t TfrmKovraPage::GetToolButtonCount() {
-    if (FDBId == kBondDatabase)
+    if (KovraDBId() == kBondDatabase)
         return 3;
-    return FDBId == kMiscDatabase ? 0 : 5;
+    return KovraDBId() == kMiscDatabase ? 0 : 5;
 }
 
 PMbToolItem TfrmKovraPage::GetToolButton(std::int32_t AIndex) {
-    if (FDBId == kBondDatabase) {
+    if (KovraDBId() == kBondDatabase) {
         // The interest item, a separator, the term structure.
         static const int bond[] = {3, 5, 4};
         return &FToolItems[static_cast<std::size_t>(AIndex >= 0 && AIndex < 3 ? bond[AIndex] : 3)];
@@ -779,7 +408,7 @@ PMbToolItem TfrmKovraPage::GetToolButton(std::int32_t AIndex) {
     return &FToolItems[static_cast<std::size_t>(AIndex >= 0 && AIndex < 5 ? databases[AIndex] : 0)];
 }
 
-int TfrmKovraPage::KovraPageIndex() const { return FPages->currentIndex(); }
+int TfrmKovraPage::KovraPageIndex() const { return DataGraphPages()->currentIndex(); }
 
 void TfrmKovraPage::RunKovraAction(const TKovraActionTarget& ATarget) {
     switch (ATarget.Source) {
@@ -816,7 +445,7 @@ void TfrmKovraPage::RunKovraAction(const TKovraActionTarget& ATarget) {
                     a->trigger();
             break;
         case TKovraActionSource::Grid:
-            if (FPages->currentIndex() == 0)
+            if (DataGraphPages()->currentIndex() == 0)
                 if (QAction* a = FDataView->Action(ATarget.Index))
                     a->trigger();
             break;
@@ -836,9 +465,9 @@ void TfrmKovraPage::RunKovraAction(const TKovraActionTarget& ATarget) {
             break;
         case TKovraActionSource::Custom:
             // The user-data tree's own action, while that tree shows.
-            if (FCustomMode)
-                if (QAction* a = FCustomTreeView->Action(ATarget.Index)) {
-                    FCustomTreeView->UpdateActions();
+            if (IsCustomMode())
+                if (QAction* a = CustomTreeView()->Action(ATarget.Index)) {
+                    CustomTreeView()->UpdateActions();
                     if (a->isEnabled())
                         a->trigger();
                 }
@@ -861,7 +490,7 @@ bool TfrmKovraPage::KovraActionState(const TKovraActionTarget& ATarget, bool& AE
         }
         case TKovraActionSource::Grid: {
             QAction* a = FDataView->Action(ATarget.Index);
-            AEnabled = a && a->isEnabled() && FPages->currentIndex() == 0;
+            AEnabled = a && a->isEnabled() && DataGraphPages()->currentIndex() == 0;
             AVisible = !a || a->isVisible();
             return true;
         }
@@ -879,9 +508,9 @@ bool TfrmKovraPage::KovraActionState(const TKovraActionTarget& ATarget, bool& AE
                 AEnabled = !WorkFile().empty() && !IsLoadingData();
             return true;
         case TKovraActionSource::Custom: {
-            QAction* a = FCustomMode ? FCustomTreeView->Action(ATarget.Index) : nullptr;
+            QAction* a = IsCustomMode() ? CustomTreeView()->Action(ATarget.Index) : nullptr;
             if (a)
-                FCustomTreeView->UpdateActions();
+                CustomTreeView()->UpdateActions();
             AEnabled = a && a->isEnabled();
             return true;
         }
@@ -913,15 +542,15 @@ bool TfrmKovraPage::IsEditing() const {
 }
 
 void TfrmKovraPage::switchTab() {
-    const int next = FPages->currentIndex() + 1;
-    FPages->setCurrentIndex(next < FPages->count() ? next : 0);
+    const int next = DataGraphPages()->currentIndex() + 1;
+    DataGraphPages()->setCurrentIndex(next < DataGraphPages()->count() ? next : 0);
 }
 
 bool TfrmKovraPage::eventFilter(QObject* AWatched, QEvent* AEvent) {
     // The indicator trees take their own keys; Space shows the next page,
     // also from the trees.
     if (AEvent->type() == QEvent::KeyPress &&
-        (AWatched == FTreeView || AWatched == FCustomTreeView || AWatched == FWorkFileView)) {
+        (AWatched == CatalogueTreeView() || AWatched == CustomTreeView() || AWatched == FWorkFileView)) {
         auto* key = static_cast<QKeyEvent*>(AEvent);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         bool handled = false;

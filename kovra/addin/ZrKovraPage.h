@@ -2,24 +2,19 @@
 
 #include <array>
 #include <atomic>
-#include <bitset>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QPointer>
 
 #include "core/commands/ZrFormCommands.h"
 #include "core/contracts/IPage.h"
+#include "kovra/addin/ZrKovraCatalogue.h"
 #include "kovra/addin/ZrKovraCommands.h"
 #include "kovra/addin/ZrKovraPageWorkers.h"
-#include "kovra/calc/ZrKovraPropsAnswer.h"
 #include "kovra/calc/ZrKovraRecords.h"
 #include "kovra/calc/ZrKovraWorkFileStream.h"
 #include "kovra/ui/ZrKovraCustomIndicatorTree.h"
@@ -32,55 +27,51 @@ class QPushButton;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-
-namespace core {
-class TZrHTTPClientWrapper;
-}
 
 // The economic database's page: the catalogue of a database the user may
-// open (or the user's own indicators) on the left, from the user's cached
-// tree file or fetched once from the tree server and cached; the work file
-// the user collects from it on the right, its observations loaded from the
-// data service into the data grid and the work file's graph, and one page
-// for each graph file opened. Work files are saved as graph files (".qet")
-// that carry the work file's series and its time frame.
+// open (or the user's own indicators) on the left, beside the user's saved
+// files and the maker's templates; the work file the user collects from it
+// on the right, its observations loaded from the data service into the data
+// grid and the work file's graph, and one page for each graph file opened.
+// Work files are saved as graph files (".qet") that carry the work file's
+// series and its time frame. The page holds the work file and its file and
+// wires the parts that keep their own state: the catalogue
+// (TKovraCatalogue), the saved files (TKovraSavedFilesPane), the load of the
+// observations (TKovraWorkFileLoad), the data and graph pages
+// (TKovraGraphPages), the split (TKovraPageSplit), the status bar and the
+// workers (TKovraPageWorkers).
 // The page lives on the main thread; its requests run on worker threads
 // that hand their results over through queued calls, which Qt drops when
-// the page is gone. It stops and joins the ones it can cut short when it
-// goes; those that wait on the user-data store, which cannot be stopped
+// their receiver is gone. It stops and joins the ones it can cut short when
+// it goes; those that wait on the user-data store, which cannot be stopped
 // (the user tree, a load of the user's own series), finish on their own
-// and reach the page through a weak handle.
+// and reach their receiver through a weak handle.
 namespace kovra {
 
-class TKovraTree;
 struct TKovraTreeNode;
 struct TKovraFoundIndicator;
 class TZrKovraWorkfileSeries;
-class TZrKovraDataRequestAdapter;
-class TZrKovraCustomDataAdapter;
-class TZrKovraSeriesShadow;
 class TZrKovraChartWorkSpace;
 class TZrKovraChartControl;
 class TZrKovraState;
 class TZrKovraDataGrid;
 class TWorkFileTreeView;
 class TKovraPageMainFrame;
-class TZrKovraProfileManager;
+class TKovraPageSettings;
 class TZrKovraProfile;
 class TZrKovraCustomTree;
-class TZrKovraCustomIndicate;
 class TfrmKovraSearch;
 class TKovraSavedFilesPane;
 class TKovraPageSplit;
 class TKovraWorkFileStatusBar;
+class TKovraWorkFileLoad;
+class TKovraGraphPages;
 
 class TfrmKovraPage : public widgets::TfrmChildPageBase, public IKovraActionHost {
 public:
-    static constexpr int kChinaMacroDatabase = 0;
-    static constexpr int kBondDatabase = 3;
-    static constexpr int kMiscDatabase = 4;
+    static constexpr int kChinaMacroDatabase = TKovraCatalogue::kChinaMacroDatabase;
+    static constexpr int kBondDatabase = TKovraCatalogue::kBondDatabase;
+    static constexpr int kMiscDatabase = TKovraCatalogue::kMiscDatabase;
     // More series than this are not requested at once.
     static constexpr int kMaxViewSeries = 255;
 
@@ -89,10 +80,10 @@ public:
 
     // --- databases -------------------------------------------------------------
     // The databases the user's role and rights open (ids 0 to 7).
-    bool KovraSupportsDB(int ADBId) const override { return ADBId >= 0 && ADBId < 8 && FSupportDBs.test(ADBId); }
+    bool KovraSupportsDB(int ADBId) const override;
     // Adds a database (its command's right holds it).
     void AddSupportDB(int ADBId);
-    int KovraDBId() const override { return FDBId; }
+    int KovraDBId() const override;
     // Shows the catalogue of a database: ignored for ids the user may not
     // open; the one shown loads again only in another interface language.
     void SetDBId(int ADBId);
@@ -100,34 +91,32 @@ public:
     // is chosen); back from the user's own indicators.
     void LoadCatalogue();
     // The user's own indicators from the user-data store, read on a worker,
-    // in place of the catalogue.
-    // The user's own indicators in place of the catalogue (the right
-    // "F_Kovra_USERPRIVATEDATA").
+    // in place of the catalogue (the right "F_Kovra_USERPRIVATEDATA").
     void ShowCustomData();
     bool IsSupportCustomDB() const;
-    bool IsCustomMode() const { return FCustomMode; }
-    bool KovraCustomMode() const override { return FCustomMode; }
+    bool IsCustomMode() const;
+    bool KovraCustomMode() const override;
     // Attempts of the user's tree so far (at most three).
-    int CustomTreeRequestTimes() const { return FCustomTreeRequestTimes; }
+    int CustomTreeRequestTimes() const;
     // What the page shows while it has no tree: loading or the failure.
     std::string StatusText() const;
     // The tree shown: the catalogue's, or the user's own indicators'.
-    TIndictionTreeView* TreeView() const { return FShownTreeView; }
-    TIndictionTreeView* CatalogueTreeView() const { return FTreeView; }
-    TCustomIndictionTreeView* CustomTreeView() const { return FCustomTreeView; }
+    TIndictionTreeView* TreeView() const;
+    TIndictionTreeView* CatalogueTreeView() const;
+    TCustomIndictionTreeView* CustomTreeView() const;
     // How often a catalogue was asked of the server (tests).
-    int TreeRequestCount() const { return FTreeRequests; }
+    int TreeRequestCount() const;
     // Whether the first catalogue shown fetches the other databases' in the
     // background, and whether that has ended.
     bool PrefetchTrees = true;
-    bool IsTreePrefetchDone() const { return FTreeStreamDownloaded; }
+    bool IsTreePrefetchDone() const;
     // Tests: a step on the catalogue's worker just before it asks the
     // server, given the page's leaving flag (set before the worker starts).
     std::function<void(const std::atomic<bool>& AExiting)> BeforeCatalogueRequest;
 
     // --- the user's own indicators --------------------------------------------------
     // The user's set while it is shown (null otherwise).
-    TZrKovraCustomTree* CustomTree() const { return FCustomMode ? FCustomTree.get() : nullptr; }
+    TZrKovraCustomTree* CustomTree() const;
     // Whether the selection of the tree shown holds an indicator (the data
     // page only).
     bool QueryIndicationsCanViewData() const;
@@ -143,7 +132,7 @@ public:
     // Load Data of the work file itself: its selected series, else all.
     bool LoadWorkFileData();
     // From the request until its result is shown (or it is stopped).
-    bool IsLoadingData() const { return FDataJob != nullptr; }
+    bool IsLoadingData() const;
     // The user-tree and data-request threads of every page still running,
     // those of pages gone included (tests).
     static int RunningUserTreeRequests();
@@ -180,9 +169,9 @@ public:
     // --- graphs ------------------------------------------------------------------
     // The data page (0), the work file's graph (1) and one page for each
     // graph file opened, captioned with the file's name.
-    QTabWidget* DataGraphPages() const { return FPages; }
+    QTabWidget* DataGraphPages() const;
     // The work file's graph: the loaded series as a chart.
-    TZrKovraChartWorkSpace* ChartSpace() const { return FChartSpace; }
+    TZrKovraChartWorkSpace* ChartSpace() const;
     // The chart of a page: the work file's on page 1, a graph file's above,
     // none on the data page.
     TZrKovraChartWorkSpace* ChartSpaceOfPage(int AIndex) const;
@@ -192,10 +181,10 @@ public:
     // The grid's series changed (time frame, picked series, order, an
     // edit): the graph is rebuilt at once while it shows, else when shown.
     void SetGraphDataDirty();
-    bool GraphDataDirty() const { return FGraphDataDirty; }
+    bool GraphDataDirty() const;
     // The bar of the current chart's types, toggles and drawing tools; hidden
     // on the data page.
-    QToolBar* GraphToolBar() const { return FGraphBar; }
+    QToolBar* GraphToolBar() const;
     // The bar's button bound to the current chart's action AIndex; none
     // when the bar has no button for it.
     QToolButton* GraphButton(int AIndex) const;
@@ -239,7 +228,7 @@ public:
     // The "TV" role's full-chart mode follows the shell's full screen.
     void FullScreenChanged(bool AIsFullScreen) override;
     void SetIsFullChart(bool AValue);
-    bool IsFullChart() const { return FIsFullChart; }
+    bool IsFullChart() const;
     // Follows the configured locale ("ENU", "CHS") when the interface
     // language differs from it.
     void SwitchLanguage() override;
@@ -258,7 +247,7 @@ public:
     // database and language was read; the databases as bits.
     int CatalogueLanguage() const;
     bool HasCatalogue(int ADBId, int ALanguage) const;
-    std::uint32_t SupportDBBits() const { return static_cast<std::uint32_t>(FSupportDBs.to_ulong()); }
+    std::uint32_t SupportDBBits() const;
     // Found indicators of any database join the work file (the data page
     // only); they are the next to load.
     void AddFoundToWorkFile(const std::vector<TKovraFoundIndicator>& AFound);
@@ -276,18 +265,7 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
-    void supportDatabasesOfUser();
-    std::string catalogueUrl(int ADBId, int ALanguage) const;
-    void prefetchTrees(int AFirst);
-    void RunOnUserStore(TCustomIndictionTreeView::TStoreCall ACall, std::function<void()> AThen);
-    void requestUserTree(int AToken);
-    void userTreeArrived(const std::shared_ptr<TKovraTree>& ATree, const std::shared_ptr<TZrKovraCustomTree>& AOwn,
-                         const std::string& AError, int AToken);
-    void fetch(std::string AUrl, std::unique_ptr<core::TZrHTTPClientWrapper> AClient, std::filesystem::path AFile,
-               int ADBId, int ALanguage, int AToken);
-    void showTree(std::shared_ptr<TKovraTree> ATree, const std::string& AError, int AToken);
-    struct TDataJob;
-    void showData(TDataJob& AJob, int AToken, TKovraTree* ATree);
+    void dataLoaded(int ACode, const TZrKovraSeriesList& AShown);
     void stopDataRequest();
     void refreshWorkFileView();
     void setWorkFileDirty(bool AValue);
@@ -295,10 +273,6 @@ private:
     void clearWorkFile();
     // The work-file tree's callbacks to the page.
     void wireWorkFileView();
-    void resetGraph();
-    // The node properties of a folder's indicators, on a worker.
-    void requestProps(const TKovraTreeNode* AFolder);
-    void applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId);
     // A browser page on the economic database's net server, or on its page
     // server (the forecast and the calendar).
     void openKovraWebPage(const std::string& ATitle, const std::string& APath, bool AOnPageServer = false);
@@ -306,99 +280,45 @@ private:
     // Tells in the series title that the file cannot be opened; false.
     bool cannotOpen(const std::filesystem::path& AFileName);
     bool saveGraphTo(const std::filesystem::path& AFileName, TZrKovraChartWorkSpace* AGraphPage);
-    // A chart's editors keep the smart input away; its tools press the bar's buttons.
-    void wireChart(TZrKovraChartWorkSpace& ASpace);
-    // Shows or hides the graph tool bar and binds it to the page's chart.
-    void pageChanged(int AIndex);
-    void bindGraphButtons(TZrKovraChartWorkSpace* ASpace);
-    void closeGraphPage(const TZrKovraChartWorkSpace* ASpace);
     void updateCommands();
     void switchTab();
     void smartInput(bool AEditing);
-    // The catalogue's and the user tree's common wiring; the user tree's own.
-    void wireIndicatorTree(TIndictionTreeView* AView);
-    void wireUserTree();
     // The catalogue or the user's indicators, whichever the view shown holds.
-    const std::shared_ptr<TKovraTree>& shownTree() const { return FShownTreeView->KovraTree(); }
+    const std::shared_ptr<TKovraTree>& shownTree() const;
     // The frame's status bar, splitter buttons and captions.
     QWidget* makeWorkFilePane(QWidget* AParent);
     void refreshStatusBar();
     void updateCaptions();
 
     ZrPtr<IZrContext> FContext;
-    std::shared_ptr<TZrKovraProfileManager> FProfiles;
-    // The catalogue and the user's own indicators, one shown at a time.
-    TIndictionTreeView* FTreeView = nullptr;
-    TCustomIndictionTreeView* FCustomTreeView = nullptr;
-    TIndictionTreeView* FShownTreeView = nullptr;
-    QLabel* FStatus = nullptr;
-    std::map<int, std::shared_ptr<TKovraTree>> FCatalogues;  // by database
-    std::bitset<8> FSupportDBs;
-    int FDBId = -2;
-    bool FCustomMode = false;
-    int FTreeToken = 0;  // the latest tree asked for; an earlier one is dropped
-    int FTreeRequests = 0;
-    int FCustomTreeRequestTimes = 1;
+    // The page's hold on the settings it shares with the time-series page.
+    std::unique_ptr<TKovraPageSettings> FSettings;
     // The workers and the transfers they run, which the page stops on leaving.
     TKovraPageWorkers FWorkers;
-    std::atomic<bool> FTreeStreamDownloaded{false};
-    // The catalogues the server answered while this page is open (written
-    // by the fetch and prefetch workers): a cached one is asked once.
-    std::atomic<std::uint32_t> FServerTrees{0};
-    std::map<std::uint32_t, TKovraTreeNodeProps4> FNodeProps;
-    // Properties that came while a data request was using the trees and
-    // the work file; applied once it has ended.
-    std::vector<std::pair<std::vector<TKovraPropsEntry>, int>> FPendingProps;
+    // The catalogue and the user's own indicators.
+    TKovraCatalogue* FCatalogue = nullptr;  // a child of the page
     // The work file (its model holds the series), its file.
     TZrKovraSeriesList FJustAdded;
     TWorkFileTreeView* FWorkFileView = nullptr;
     TKovraSavedFilesPane* FSavedFiles = nullptr;  // a child of the page's tabs
     std::filesystem::path FWorkFileName;
     bool FWorkFileDirty = false;
-    bool FGraphDataDirty = false;
-    bool FGraphRebuildPending = false;
-    int FSeriesCount = 0;
     QLabel* FSeriesTitle = nullptr;
     QLabel* FStatistics = nullptr;
     TZrKovraDataGrid* FDataView = nullptr;
-    // The load of the work file's series running, shared with its thread:
-    // the request and the copies it fills, nothing of the page's. Stopping
-    // lets go of it without waiting; the thread ends on its own.
-    struct TDataJob {
-        std::unique_ptr<TZrKovraSeriesShadow> Shadow;
-        std::unique_ptr<TZrKovraDataRequestAdapter> Request;  // its lists point into Shadow
-    };
-    std::shared_ptr<TDataJob> FDataJob;
-    TZrKovraSeriesList FViewSeries;
-    int FDataToken = 0;
-    TZrKovraState* FChartState = nullptr;
+    // The load of the work file's observations.
+    TKovraWorkFileLoad* FLoad = nullptr;  // a child of the page
     QToolBar* FKovraBar = nullptr;
-    QToolBar* FGraphBar = nullptr;
-    QTabWidget* FPages = nullptr;
-    TZrKovraChartWorkSpace* FChartSpace = nullptr;
-    // The graph tool bar's buttons and the chart action each is bound to.
-    std::vector<std::pair<QToolButton*, int>> FGraphButtons;
-    // A graph file's page: its work space (the page itself) and its file.
-    struct TUserGraphBinder {
-        TZrKovraChartWorkSpace* ChartWS = nullptr;
-        std::filesystem::path FileName;
-    };
-    std::vector<TUserGraphBinder> FGraphBinders;
+    // The data and graph pages, the graph bar.
+    TKovraGraphPages* FGraphs = nullptr;  // a child of the page
     // What the grid's dialogs and the export ask of the page.
     std::unique_ptr<TKovraPageMainFrame> FMainFrame;
-    // The file the work file's graph came from, when it came from one.
-    std::filesystem::path FWorkFileGraph;
     std::array<TMbToolItem, 6> FToolItems;
     // The frame: the split, the status bar, full-chart mode.
     TKovraPageSplit* FSplit = nullptr;  // a child of the page
     QSplitter* FWorkSplit = nullptr;    // the work file above its data and graphs
     QTabWidget* FLeftTabs = nullptr;
     TKovraWorkFileStatusBar* FStatusBar = nullptr;  // a child of the work file's pane
-    bool FIsFullChart = false;
-    // The user's indicators behind the user tree, and what runs once the
-    // next catalogue shows.
-    std::shared_ptr<TZrKovraCustomTree> FCustomTree;
-    std::function<void()> FOnDBIdChanged;
     void initDialogs();
 };
 

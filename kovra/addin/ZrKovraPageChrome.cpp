@@ -1,5 +1,6 @@
 // The page's frame around its panes: the work file's status bar, the
-// full-chart mode of the "TV" role and the switch of the interface language.
+// full-chart mode of the "TV" role, the switch of the interface language and
+// where the trees' tooltips show.
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -15,6 +16,8 @@
 #include "core/format/UILanguage.h"
 #include "core/format/ZrFormat.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "kovra/addin/ZrKovraCatalogue.h"
+#include "kovra/addin/ZrKovraGraphPages.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraPageSplit.h"
 #include "kovra/addin/ZrKovraWorkFileStatusBar.h"
@@ -61,37 +64,23 @@ void TfrmKovraPage::FullScreenChanged(bool AIsFullScreen) {
     SetIsFullChart(AIsFullScreen);
 }
 
+bool TfrmKovraPage::IsFullChart() const { return FGraphs->IsFullChart(); }
+
 void TfrmKovraPage::SetIsFullChart(bool AValue) {
     const ZrPtr<IZrUser> user = FContext ? FContext->GetUser() : nullptr;
     if (!user || !platform::text::asciiEqualNoCase(user->GetRole(), "TV"))
         return;
-    FIsFullChart = AValue;
     const ZrPtr<IZrMasterPage> master = FContext->GetActiveMasterPage();
     if (AValue) {
-        FGraphBar->hide();
         FKovraBar->hide();
         if (master)
             master->SetVisualStates(0);
     } else {
-        FGraphBar->setVisible(FPages->currentIndex() != 0);
         FKovraBar->show();
         if (master)
             master->SetVisualStates(vsStatusBar);
     }
-    // Every chart at the full-chart size, without its series bar's room; the
-    // pages without their tabs.
-    for (int i = 1; i < FPages->count(); ++i)
-        if (TZrKovraChartWorkSpace* space = ChartSpaceOfPage(i)) {
-            space->IsFullChart = AValue;
-            space->SetControlSizeBaseResolution();
-            space->CenterChartControl();
-        }
-    FPages->tabBar()->setVisible(!AValue);
-    if (!AValue) {
-        const int current = FPages->currentIndex();
-        FPages->setCurrentIndex(0);
-        FPages->setCurrentIndex(current);
-    }
+    FGraphs->SetFullChart(AValue);
 }
 
 // --- the interface language ------------------------------------------------------------
@@ -106,13 +95,10 @@ void TfrmKovraPage::SwitchLanguage() {
         return;
     core::format::SwitchUILanguage(language == 2052 ? 1033 : 2052);
     updateCaptions();
-    // The catalogue again in the new language (the user's own data has none).
-    if (!FCustomMode && FDBId >= 0) {
-        SetDBId(FDBId);
-        prefetchTrees(FDBId);
-    }
+    // The catalogue again in the new language.
+    FCatalogue->LanguageChanged();
     updateCommands();
-    pageChanged(FPages->currentIndex());
+    FGraphs->PageChanged(DataGraphPages()->currentIndex());
 }
 
 void TfrmKovraPage::updateCaptions() {
@@ -125,8 +111,8 @@ void TfrmKovraPage::updateCaptions() {
         FLeftTabs->setTabText(1, text("我的模板", "My Template"));
         FLeftTabs->setTabText(2, text("Zelm模板", "Zelm Template"));
     }
-    FPages->setTabText(0, text("数据", "Data"));
-    FPages->setTabText(1, text("图形", "Graph"));
+    DataGraphPages()->setTabText(0, text("数据", "Data"));
+    DataGraphPages()->setTabText(1, text("图形", "Graph"));
     if (auto* add = findChild<QPushButton*>(QStringLiteral("btnKovraAdd")))
         add->setText(text("增加指标 >>", "Add Series >>"));
     const struct {
@@ -147,10 +133,17 @@ void TfrmKovraPage::updateCaptions() {
         if (auto* action = FKovraBar->findChild<QAction*>(QString::fromUtf8(a.Name)))
             action->setText(text(a.Cn, a.En));
     FSplit->UpdateCaptions();
-    FTreeView->UpdateUILanguage();
-    FCustomTreeView->UpdateUILanguage();
+    CatalogueTreeView()->UpdateUILanguage();
+    CustomTreeView()->UpdateUILanguage();
     SetFormFontByLanguage(this);
     refreshStatusBar();
+}
+
+// The trees' property tooltips show on the data page while the catalogue's
+// tab is shown, left of the split.
+bool TfrmKovraPage::IsTreeHintPlace(const QPoint& AGlobalPos) const {
+    return isVisible() && DataGraphPages()->currentIndex() == 0 && FLeftTabs && FLeftTabs->currentIndex() == 0 &&
+           FSplit->IsLeftOfSplit(AGlobalPos);
 }
 
 }  // namespace kovra

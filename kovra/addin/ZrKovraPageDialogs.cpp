@@ -16,17 +16,18 @@
 #include "core/format/UILanguage.h"
 #include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
+#include "kovra/addin/ZrKovraCatalogue.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
 #include "kovra/calc/uZrKovraSearch.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraLog.h"
-#include "kovra/core/ZrKovraProfileManager.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
 #include "kovra/core/uZrKovraNimraDataAdapter.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraPageSettings.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
@@ -101,95 +102,41 @@ std::string TKovraPageMainFrame::ExportFolder() const {
 
 // --- the page ----------------------------------------------------------------------------------
 
-TZrKovraProfile& TfrmKovraPage::UserProfile() const { return FProfiles->CreateUserProfile(); }
-
-int TfrmKovraPage::CatalogueLanguage() const {
-    return shownTree() ? shownTree()->Language : core::format::UILanguageID();
-}
-
-bool TfrmKovraPage::HasCatalogue(int ADBId, int ALanguage) const {
-    const auto it = FCatalogues.find(ADBId);
-    return it != FCatalogues.end() && it->second && it->second->Language == ALanguage;
-}
+TZrKovraProfile& TfrmKovraPage::UserProfile() const { return FSettings->UserProfile(); }
 
 void TfrmKovraPage::initDialogs() {
-    FTreeView->SetMainFrame(FMainFrame.get());
-    FCustomTreeView->SetMainFrame(FMainFrame.get());
+    CatalogueTreeView()->SetMainFrame(FMainFrame.get());
+    CustomTreeView()->SetMainFrame(FMainFrame.get());
     // A work-file row's note glyph.
     FWorkFileView->OnShowNote = [this](std::int64_t AOwnerId, std::int64_t ANodeId) {
-        showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), AOwnerId, ANodeId, FWorkFileView);
+        showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCatalogue->LoadedCustomTree(), AOwnerId, ANodeId,
+                              FWorkFileView);
     };
     // A catalogue row's note glyph, or one of the user's own indicators.
-    for (TIndictionTreeView* view : {FTreeView, static_cast<TIndictionTreeView*>(FCustomTreeView)}) {
+    for (TIndictionTreeView* view : {CatalogueTreeView(), static_cast<TIndictionTreeView*>(CustomTreeView())}) {
         view->OnShowNote = [this, view](std::int64_t AOwnerId, std::int64_t ANodeId) {
-            showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), AOwnerId, ANodeId, view);
+            showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCatalogue->LoadedCustomTree(), AOwnerId, ANodeId,
+                                  view);
         };
         // Each tree's search form searches this session's server; a found
         // row's note icon opens the note, the user's own by their owner.
         TfrmKovraSearch* form = view->SearchForm();
         form->SetContext(FContext.get());
-        form->SetProfile(&FProfiles->CreateUserProfile());
+        form->SetProfile(&FSettings->UserProfile());
         form->ResultTreeView()->OnShowNote = [this, form](const TZrKovraSearchItem& AItem) {
-            const bool own = AItem.DBId == -1 && FCustomTree;
-            showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCustomTree.get(), own ? FCustomTree->OwnerID : 0,
-                                  AItem.NodeId, form);
+            const bool own = AItem.DBId == -1 && FCatalogue->LoadedCustomTree();
+            showPageIndicatorNote(FContext.get(), FMainFrame.get(), FCatalogue->LoadedCustomTree(),
+                                  own ? FCatalogue->LoadedCustomTree()->OwnerID : 0, AItem.NodeId, form);
         };
     }
 }
 
-TfrmKovraSearch* TfrmKovraPage::SearchForm() const { return FTreeView->SearchForm(); }
+TfrmKovraSearch* TfrmKovraPage::SearchForm() const { return CatalogueTreeView()->SearchForm(); }
 
-void TfrmKovraPage::ShowSearch() { FTreeView->ShowSearch(); }
-
-bool TfrmKovraPage::LocateCatalogueNode(std::int64_t ANodeId) {
-    if (!shownTree())
-        return false;
-    const TKovraTreeNode* node = shownTree()->FindANode(static_cast<std::uint32_t>(ANodeId));
-    if (!node || node == shownTree()->Nodes.front().get())
-        return false;
-    // The node and its ancestors below the root, the top first.
-    std::vector<std::int64_t> chain{node->Id};
-    for (const TKovraTreeNode* p = shownTree()->FindANode(static_cast<std::uint32_t>(node->ParentId));
-         p && p != shownTree()->Nodes.front().get() && chain.size() <= shownTree()->Nodes.size();
-         p = shownTree()->FindANode(static_cast<std::uint32_t>(p->ParentId)))
-        chain.push_back(p->Id);
-    std::reverse(chain.begin(), chain.end());
-    QTreeWidgetItem* at = nullptr;
-    for (std::size_t k = 0; k < chain.size(); ++k) {
-        const int count = at ? at->childCount() : FTreeView->topLevelItemCount();
-        QTreeWidgetItem* next = nullptr;
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem* c = at ? at->child(i) : FTreeView->topLevelItem(i);
-            if (const TKovraTreeNode* n = TZrKovraTreeWidgetItems::NodeOfItem(c); n && n->Id == chain[k])
-                next = c;
-        }
-        if (!next)
-            return false;
-        at = next;
-        if (k + 1 < chain.size())
-            at->setExpanded(true);
-    }
-    FTreeView->clearSelection();
-    FTreeView->scrollToItem(at);
-    FTreeView->setCurrentItem(at);
-    at->setSelected(true);
-    return true;
-}
-
-void TfrmKovraPage::SetDBIdThen(int ADBId, std::function<void()> AThen) {
-    if (!KovraSupportsDB(ADBId))
-        return;
-    if (!FCustomMode && ADBId == FDBId && shownTree() && shownTree()->Language == core::format::UILanguageID()) {
-        if (AThen)
-            AThen();
-        return;
-    }
-    FOnDBIdChanged = std::move(AThen);
-    SetDBId(ADBId);
-}
+void TfrmKovraPage::ShowSearch() { CatalogueTreeView()->ShowSearch(); }
 
 void TfrmKovraPage::AddFoundToWorkFile(const std::vector<TKovraFoundIndicator>& AFound) {
-    if (FPages->currentIndex() != 0)
+    if (DataGraphPages()->currentIndex() != 0)
         return;
     bool first = true;
     for (const TKovraFoundIndicator& found : AFound) {
@@ -209,7 +156,8 @@ void TfrmKovraPage::AddFoundToWorkFile(const std::vector<TKovraFoundIndicator>& 
         indication.Text = platform::text::cp936ToUtf8(KovraFieldText(found.Props->Description));
         indication.ParentId = found.Node->ParentId;
         indication.DBId = dbId;
-        indication.OwnerId = found.DBId < 0 && FCustomTree ? FCustomTree->OwnerID : 0;
+        const TZrKovraCustomTree* own = FCatalogue->LoadedCustomTree();
+        indication.OwnerId = found.DBId < 0 && own ? own->OwnerID : 0;
         TZrKovraWorkfileSeries* added = FWorkFileView->Model().AddANode(indication)->Data;
         TZrKovraSeriesInfo5& info = added->SeriesInfo();
         info.DBId = static_cast<std::uint8_t>(dbId);

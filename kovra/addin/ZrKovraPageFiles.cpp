@@ -1,6 +1,5 @@
-// The page's files: graph files on pages of their own, work files saved as
-// graph files that carry the work file's series and time frame, and the
-// graph tool bar that serves the chart in front.
+// The page's files: graph files on pages of their own, and work files saved
+// as graph files that carry the work file's series and time frame.
 #include <QAction>
 #include <QDropEvent>
 #include <QFile>
@@ -30,6 +29,7 @@
 #include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
+#include "kovra/addin/ZrKovraGraphPages.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraPageFrame.h"
 #include "kovra/addin/ZrKovraSavedFiles.h"
@@ -39,9 +39,9 @@
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraLog.h"
-#include "kovra/core/ZrKovraProfileManager.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraPageSettings.h"
 #include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
 #include "kovra/ui/uZrKovraExportDlg.h"
@@ -98,54 +98,17 @@ bool TfrmKovraPage::cannotOpen(const std::filesystem::path& AFileName) {
 }
 
 bool TfrmKovraPage::OpenGraphFile(const std::filesystem::path& AFileName) {
-    const std::string name = AFileName.stem().string();
     // A file shown already: its page comes to the front.
-    for (const TUserGraphBinder& b : FGraphBinders)
-        if (b.FileName == AFileName) {
-            FPages->setCurrentWidget(b.ChartWS);
-            return true;
-        }
+    if (FGraphs->FrontGraphFile(AFileName))
+        return true;
     const std::optional<std::string> bytes = platform::file::readFile(AFileName, kMaxGraphFile);
-    auto space = std::make_unique<TZrKovraChartWorkSpace>(FChartState, &FProfiles->CreateUserProfile(),
-                                                          &FProfiles->CreateDefaultProfile());
-    TZrKovraChartControlWidget& widget = *space->ChartControl();
-    TZrKovraChartControl& control = widget.Control();
-    control.Logger = [](const std::string& s) { kovraFilesLog(s); };
-    bool loaded = false;
-    try {
-        if (bytes) {
-            control.LoadFromStream(*bytes);
-            loaded = true;
-        }
-    } catch (const EReadError& e) {
-        kovraFilesLog(std::string("Read Graph Error:") + e.what());
-    }
-    if (!loaded) {
+    std::unique_ptr<TZrKovraChartWorkSpace> space = FGraphs->ReadGraph(bytes);
+    if (!space)
         return cannotOpen(AFileName);
-    }
     // A graph that carries a work file opens as the work file.
-    if (!control.AttachmentStream.empty())
+    if (!space->ChartControl()->Control().AttachmentStream.empty())
         return openWorkFileGraph(AFileName, *bytes);
-    control.SetIsGraphDirty(false);
-    TZrKovraChartWorkSpace* page = space.release();
-    wireChart(*page);
-    // Its own "Close Graph" closes the page, after the action has run.
-    control.OnClosePage = [this, page](void*) {
-        QMetaObject::invokeMethod(
-            this, [this, page] { core::Guarded(this, [&] { closeGraphPage(page); }); }, Qt::QueuedConnection);
-    };
-    control.OnSaveGraph = [this](void*) {
-        QMetaObject::invokeMethod(
-            this, [this] { core::Guarded(this, [&] { SaveGraphExecute(); }); }, Qt::QueuedConnection);
-    };
-    FGraphBinders.push_back({page, AFileName});
-    FPages->addTab(page, QString::fromUtf8(name));
-    page->SetIsShowSeriesBar(true);
-    page->SeriesBar()->UpdateSeriesListBox();
-    control.UpdateActions();
-    widget.SyncActions();
-    FPages->setCurrentWidget(page);
-    widget.RepaintChart();
+    FGraphs->AddGraphPage(std::move(space), AFileName);
     return true;
 }
 
@@ -159,7 +122,7 @@ bool TfrmKovraPage::AppendSavedFile(const std::filesystem::path& AFileName) {
             series = LoadKovraWorkFileStream(*bytes);
         } else {
             // A graph file keeps its work file's series beside the graph.
-            TZrKovraChartControl probe(FChartState, nullptr, nullptr);
+            TZrKovraChartControl probe(&FSettings->State(), nullptr, nullptr);
             probe.LoadFromStream(*bytes);
             series = LoadKovraWorkFileStream(probe.AttachmentStream);
         }
@@ -176,12 +139,13 @@ bool TfrmKovraPage::AppendSavedFile(const std::filesystem::path& AFileName) {
 }
 
 bool TfrmKovraPage::openWorkFileGraph(const std::filesystem::path& AFileName, std::string_view AStream) {
-    TZrKovraChartControl& control = FChartSpace->ChartControl()->Control();
+    TZrKovraChartWorkSpace& chart = *ChartSpace();
+    TZrKovraChartControl& control = chart.ChartControl()->Control();
     // The series first: a damaged list changes nothing.
     TKovraOwnedSeriesList series;
     std::string attachment;
     try {
-        TZrKovraChartControl probe(FChartState, nullptr, nullptr);
+        TZrKovraChartControl probe(&FSettings->State(), nullptr, nullptr);
         probe.LoadFromStream(AStream);
         attachment = probe.AttachmentStream;
         series = LoadKovraWorkFileStream(attachment);
@@ -191,20 +155,21 @@ bool TfrmKovraPage::openWorkFileGraph(const std::filesystem::path& AFileName, st
     }
     stopDataRequest();
     clearWorkFile();
-    resetGraph();
+    FGraphs->ResetGraph();
     control.LoadFromStream(AStream);
     const bool hasTimeFrame = control.IsSetTimeFrame;
     const TZrKovraTimeFrameSetting timeFrame = control.TimeFrameSetting;
     FWorkFileView->Model().AddLoadedSeriesAndUpdateUI(std::move(series), true);
     FWorkFileName = AFileName;
-    FWorkFileGraph = AFileName;
+    FGraphs->SetWorkFileGraphFile(AFileName);
     // The time frame the work file was saved with.
     if (hasTimeFrame) {
-        FChartState->TFPeriodType = timeFrame.TFPeriodType;
-        FChartState->LastObs = timeFrame.LastObs;
-        FChartState->LastType = timeFrame.LastType;
-        FChartState->ObsFrom = timeFrame.ObsFrom;
-        FChartState->ObsTo = timeFrame.ObsTo;
+        TZrKovraState& state = FSettings->State();
+        state.TFPeriodType = timeFrame.TFPeriodType;
+        state.LastObs = timeFrame.LastObs;
+        state.LastType = timeFrame.LastType;
+        state.ObsFrom = timeFrame.ObsFrom;
+        state.ObsTo = timeFrame.ObsTo;
     }
     // What was just read is what is saved.
     control.TimeFrameSetting = timeFrame;
@@ -215,11 +180,11 @@ bool TfrmKovraPage::openWorkFileGraph(const std::filesystem::path& AFileName, st
     setWorkFileDirty(false);
     SetPageCaption(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)") + " - " +
                    AFileName.filename().string());
-    FChartSpace->SeriesBar()->UpdateSeriesListBox();
+    chart.SeriesBar()->UpdateSeriesListBox();
     control.UpdateActions();
-    FChartSpace->ChartControl()->SyncActions();
-    FPages->setCurrentIndex(control.IsInGraphTab ? 1 : 0);
-    FChartSpace->ChartControl()->RepaintChart();
+    chart.ChartControl()->SyncActions();
+    DataGraphPages()->setCurrentIndex(control.IsInGraphTab ? 1 : 0);
+    chart.ChartControl()->RepaintChart();
     // The observations again, within the saved time frame.
     FJustAdded.clear();
     FWorkFileView->clearSelection();
@@ -232,14 +197,13 @@ void TfrmKovraPage::clearWorkFile() {
     FDataView->Model().DisplayDateList.clear();
     FDataView->Bind(true);
     FJustAdded.clear();
-    FViewSeries.clear();
     FWorkFileView->Model().ClearSeries();
     FWorkFileName.clear();
     refreshWorkFileView();
 }
 
 bool TfrmKovraPage::PromptSaveWhenDirty() {
-    const bool graphDirty = FChartSpace->ChartControl()->Control().IsGraphDirty();
+    const bool graphDirty = ChartSpace()->ChartControl()->Control().IsGraphDirty();
     if (!FWorkFileDirty && !graphDirty)
         return true;
     const int answer =
@@ -257,8 +221,8 @@ bool TfrmKovraPage::NewWorkFile() {
     stopDataRequest();
     clearWorkFile();
     setWorkFileDirty(false);
-    FProfiles->CopyUserProfileToState();
-    resetGraph();
+    FSettings->ResetStateFromUser();
+    FGraphs->ResetGraph();
     FSeriesTitle->clear();
     SetPageCaption(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)"));
     return true;
@@ -271,8 +235,8 @@ bool TfrmKovraPage::saveGraphTo(const std::filesystem::path& AFileName, TZrKovra
         if (AGraphPage) {
             AGraphPage->ChartControl()->Control().SaveToStream(bytes);
         } else {
-            TZrKovraChartControl& control = FChartSpace->ChartControl()->Control();
-            control.IsInGraphTab = FPages->currentIndex() == 1;
+            TZrKovraChartControl& control = ChartSpace()->ChartControl()->Control();
+            control.IsInGraphTab = DataGraphPages()->currentIndex() == 1;
             control.AttachmentStream = FWorkFileView->Model().SaveToStream();
             control.SaveToStream(bytes);
         }
@@ -290,14 +254,12 @@ bool TfrmKovraPage::saveGraphTo(const std::filesystem::path& AFileName, TZrKovra
 
 bool TfrmKovraPage::SaveGraphExecute() {
     const std::filesystem::path folder = kovraPageUserFolder(FContext.get());
-    TZrKovraChartWorkSpace* graphPage = FPages->currentIndex() > 1 ? CurrentChartSpace() : nullptr;
-    TUserGraphBinder* binder = nullptr;
-    for (TUserGraphBinder& b : FGraphBinders)
-        if (b.ChartWS == graphPage)
-            binder = &b;
-    std::filesystem::path proposed = binder                    ? binder->FileName
-                                     : !FWorkFileGraph.empty() ? FWorkFileGraph
-                                                               : FWorkFileName;
+    TZrKovraChartWorkSpace* graphPage = DataGraphPages()->currentIndex() > 1 ? CurrentChartSpace() : nullptr;
+    const std::filesystem::path* graphFile = FGraphs->GraphFileOf(graphPage);
+    const bool isGraphFile = graphFile != nullptr;
+    std::filesystem::path proposed = isGraphFile                             ? *graphFile
+                                     : !FGraphs->WorkFileGraphFile().empty() ? FGraphs->WorkFileGraphFile()
+                                                                             : FWorkFileName;
     if (proposed.empty()) {
         const TZrKovraSeriesList& all = WorkFile();
         std::string name = all.empty() || !all.front()->POrigSeriesInfo
@@ -322,18 +284,16 @@ bool TfrmKovraPage::SaveGraphExecute() {
     chosen = withExtension(chosen, ".qet");
     if (!saveGraphTo(chosen, graphPage))
         return false;
-    if (binder) {
-        binder->FileName = chosen;
+    if (isGraphFile) {
+        FGraphs->GraphFileSaved(graphPage, chosen);
         FSavedFiles->LoadMyKovra();
-        FPages->setTabText(FPages->indexOf(graphPage), QString::fromUtf8(chosen.stem().string()));
-        graphPage->ChartControl()->Control().SetIsGraphDirty(false);
         return true;
     }
     FWorkFileName = chosen;
-    FWorkFileGraph = chosen;
+    FGraphs->SetWorkFileGraphFile(chosen);
     setWorkFileDirty(false);
     FSavedFiles->LoadMyKovra();
-    FChartSpace->ChartControl()->Control().SetIsGraphDirty(false);
+    ChartSpace()->ChartControl()->Control().SetIsGraphDirty(false);
     SetPageCaption(SelectTextByLanguage("经济数据库(Kovra)", "Economic Database(Kovra)") + " - " +
                    chosen.filename().string());
     return true;
@@ -360,7 +320,7 @@ bool TfrmKovraPage::OpenTemplateFile(const std::filesystem::path& AFileName) {
     if (!PromptSaveWhenDirty())
         return false;
     setWorkFileDirty(false);
-    FChartSpace->ChartControl()->Control().SetIsGraphDirty(false);
+    ChartSpace()->ChartControl()->Control().SetIsGraphDirty(false);
     if (ext != ".qdt")
         return OpenGraphFile(AFileName);
     // A data template: the work file's series alone.
@@ -376,11 +336,11 @@ bool TfrmKovraPage::OpenTemplateFile(const std::filesystem::path& AFileName) {
     }
     stopDataRequest();
     clearWorkFile();
-    resetGraph();
+    FGraphs->ResetGraph();
     FWorkFileView->Model().AddLoadedSeriesAndUpdateUI(std::move(series), true);
     FWorkFileName = AFileName;
     refreshWorkFileView();
-    FPages->setCurrentIndex(0);
+    DataGraphPages()->setCurrentIndex(0);
     return true;
 }
 
@@ -403,103 +363,20 @@ void TfrmKovraPage::DoOpenTemplateFile() {
         return;
     // Asked already.
     setWorkFileDirty(false);
-    FChartSpace->ChartControl()->Control().SetIsGraphDirty(false);
+    ChartSpace()->ChartControl()->Control().SetIsGraphDirty(false);
     OpenTemplateFile(file);
 }
 
 void TfrmKovraPage::ImportActionExecute() { core::ui::ExecWatched(new TfrmKovraImport(this)); }
 
-TZrKovraChartWorkSpace* TfrmKovraPage::ChartSpaceOfPage(int AIndex) const {
-    if (AIndex == 1)
-        return FChartSpace;
-    for (const TUserGraphBinder& b : FGraphBinders)
-        if (FPages->indexOf(b.ChartWS) == AIndex)
-            return b.ChartWS;
-    return nullptr;
-}
-
-TZrKovraChartWorkSpace* TfrmKovraPage::CurrentChartSpace() const { return ChartSpaceOfPage(FPages->currentIndex()); }
-
-QToolButton* TfrmKovraPage::GraphButton(int AIndex) const {
-    for (const auto& [button, index] : FGraphButtons)
-        if (index == AIndex)
-            return button;
-    return nullptr;
-}
-
-void TfrmKovraPage::wireChart(TZrKovraChartWorkSpace& ASpace) {
-    TZrKovraChartControlWidget* widget = ASpace.ChartControl();
-    // Typing into a text object is no short-cut for the smart input.
-    widget->OnTextEditing = [this](bool AEditing) {
-        if (const ZrPtr<IZrMasterPage> master = FContext ? FContext->GetActiveMasterPage() : nullptr)
-            master->SetIsCaptureKeyEvent(!AEditing);
-    };
-    // The current tool's button is the pressed one.
-    for (int i = 0; i < kKovraActionCount; ++i)
-        if (IsKovraToolAction(i))
-            widget->Action(i)->setCheckable(true);
-    const auto pressTool = [widget] {
-        const int pressed = KovraToolAction(widget->Control().ToolBoxType());
-        for (int i = 0; i < kKovraActionCount; ++i)
-            if (IsKovraToolAction(i))
-                widget->Action(i)->setChecked(i == pressed);
-    };
-    widget->Control().OnToolBoxTypeChange = [pressTool](void*) { pressTool(); };
-    pressTool();
-    // The chart's export: to a document or the clipboard.
-    widget->Control().OnGraphExport = [this](void*) {
-        if (FMainFrame)
-            core::Guarded(this, [&] { core::ui::ExecWatched(new TfrmKovraGraphExpDlg(*FMainFrame, this)); });
-    };
-    // The tools need a shown series: the bar follows the series bar's checks.
-    ASpace.SetIsShowSeriesBar(true);
-    ASpace.SeriesBar()->OnListBoxCheckChanged = [this, space = &ASpace] {
-        if (CurrentChartSpace() == space)
-            FGraphBar->setEnabled(space->ChartControl()->Control().Chart->GetSeriesCount(true) > 0);
-    };
-    widget->Control().UpdateActions();
-    widget->SyncActions();
-}
-
-void TfrmKovraPage::bindGraphButtons(TZrKovraChartWorkSpace* ASpace) {
-    for (const auto& [button, index] : FGraphButtons) {
-        QAction* action = ASpace ? ASpace->ChartControl()->Action(index) : nullptr;
-        // A button keeps one action: the one of the chart it now serves.
-        for (QAction* old : button->actions())
-            button->removeAction(old);
-        if (action)
-            button->setDefaultAction(action);
-    }
-}
-
-void TfrmKovraPage::pageChanged(int AIndex) {
-    TZrKovraChartWorkSpace* space = ChartSpaceOfPage(AIndex);
-    if (space && space == FChartSpace && FGraphDataDirty)
-        ViewGraph(true);
-    // The data page has no graph tools.
-    FGraphBar->setVisible(space != nullptr && !FIsFullChart);
-    if (!space)
-        return;
-    TZrKovraChartControlWidget& widget = *space->ChartControl();
-    widget.Control().UpdateActions();
-    widget.SyncActions();
-    bindGraphButtons(space);
-    FGraphBar->setEnabled(widget.Control().Chart->GetSeriesCount(true) > 0);
-}
-
-void TfrmKovraPage::closeGraphPage(const TZrKovraChartWorkSpace* ASpace) {
-    const auto it = std::find_if(FGraphBinders.begin(), FGraphBinders.end(),
-                                 [ASpace](const TUserGraphBinder& b) { return b.ChartWS == ASpace; });
-    if (it == FGraphBinders.end())
-        return;
-    const int index = FPages->indexOf(it->ChartWS);
-    TZrKovraChartWorkSpace* space = it->ChartWS;
-    FGraphBinders.erase(it);
-    // The page before the closed one comes to the front.
-    FPages->setCurrentIndex(std::max(0, index - 1));
-    FPages->removeTab(index);
-    bindGraphButtons(CurrentChartSpace());
-    delete space;
-}
+QTabWidget* TfrmKovraPage::DataGraphPages() const { return FGraphs->Pages(); }
+TZrKovraChartWorkSpace* TfrmKovraPage::ChartSpace() const { return FGraphs->WorkFileChart(); }
+TZrKovraChartWorkSpace* TfrmKovraPage::ChartSpaceOfPage(int AIndex) const { return FGraphs->ChartSpaceOfPage(AIndex); }
+TZrKovraChartWorkSpace* TfrmKovraPage::CurrentChartSpace() const { return FGraphs->CurrentChartSpace(); }
+void TfrmKovraPage::ViewGraph(bool AKeepVisibleState) { FGraphs->ViewGraph(AKeepVisibleState); }
+void TfrmKovraPage::SetGraphDataDirty() { FGraphs->SetGraphDataDirty(); }
+bool TfrmKovraPage::GraphDataDirty() const { return FGraphs->GraphDataDirty(); }
+QToolBar* TfrmKovraPage::GraphToolBar() const { return FGraphs->Bar(); }
+QToolButton* TfrmKovraPage::GraphButton(int AIndex) const { return FGraphs->GraphButton(AIndex); }
 
 }  // namespace kovra

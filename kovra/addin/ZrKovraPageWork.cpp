@@ -1,6 +1,6 @@
 // The page's work file: indicators added from the catalogue, their node
-// properties from the tree server, their observations from the data
-// service into the grid, and the work file's graph built from the grid.
+// properties from the tree server, and their observations from the data
+// service into the grid.
 #include <QFileDialog>
 #include <QLabel>
 #include <QMetaObject>
@@ -9,10 +9,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <map>
-#include <set>
 #include <thread>
 #include <utility>
 
@@ -25,19 +22,21 @@
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "core/url/ServerAddress.h"
+#include "kovra/addin/ZrKovraCatalogue.h"
+#include "kovra/addin/ZrKovraGraphPages.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/addin/ZrKovraSavedFilesPane.h"
+#include "kovra/addin/ZrKovraWorkFileLoad.h"
 #include "kovra/calc/ZrKovraDataRequest.h"
 #include "kovra/calc/ZrKovraPropsAnswer.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
-#include "kovra/chart/uZrKovraGraphTool.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/ZrKovraLog.h"
 #include "kovra/core/ZrKovraTree.h"
-#include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataGrid.h"
+#include "kovra/ui/ZrKovraPageSettings.h"
 #include "kovra/ui/ZrKovraTransformDialogs.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "kovra/ui/ZrKovraUi.h"
@@ -48,8 +47,6 @@ namespace kovra {
 
 namespace {
 
-void kovraWorkLog(const std::string& AText) { TZrKovraLog::CreateLog().AddOneLog(AText); }
-
 constexpr const char* kKovraCaptionCn = "经济数据库(Kovra)";
 constexpr const char* kKovraCaptionEn = "Economic Database(Kovra)";
 
@@ -59,15 +56,7 @@ std::string seriesDescription(const TZrKovraWorkfileSeries& ASeries) {
     return (FieldText(ASeries.POrigSeriesInfo->Description, sizeof ASeries.POrigSeriesInfo->Description));
 }
 
-// The texts of a properties record in the catalogue's and the work file's columns.
-std::string propsText(const char* AField, std::size_t ASize) { return (FieldText(AField, ASize)); }
-
 }  // namespace
-
-const TKovraTreeNodeProps4* TfrmKovraPage::NodeProps(std::uint32_t ANodeId) const {
-    const auto it = FNodeProps.find(ANodeId);
-    return it == FNodeProps.end() ? nullptr : &it->second;
-}
 
 std::string TfrmKovraPage::SeriesText() const { return FSeriesTitle->text().toStdString(); }
 
@@ -117,15 +106,15 @@ TZrKovraWorkfileSeries* TfrmKovraPage::addNodeToWorkFile(const TKovraTreeNode* A
 }
 
 void TfrmKovraPage::AddIndicationsToWorkFile() {
-    if (FPages->currentIndex() != 0 || !shownTree())
+    if (DataGraphPages()->currentIndex() != 0 || !shownTree())
         return;
     FJustAdded.clear();
     // In the order the catalogue shows them.
     std::vector<QTreeWidgetItem*> items;
-    for (QTreeWidgetItemIterator it(FShownTreeView, QTreeWidgetItemIterator::Selected); *it; ++it)
+    for (QTreeWidgetItemIterator it(TreeView(), QTreeWidgetItemIterator::Selected); *it; ++it)
         items.push_back(*it);
-    if (items.empty() && FShownTreeView->currentItem())
-        items.push_back(FShownTreeView->currentItem());
+    if (items.empty() && TreeView()->currentItem())
+        items.push_back(TreeView()->currentItem());
     for (QTreeWidgetItem* item : items)
         if (TZrKovraWorkfileSeries* s = addNodeToWorkFile(TZrKovraTreeWidgetItems::NodeOfItem(item)))
             FJustAdded.push_back(s);
@@ -136,9 +125,9 @@ void TfrmKovraPage::AddIndicationsToWorkFile() {
 }
 
 bool TfrmKovraPage::QueryIndicationsCanViewData() const {
-    if (FPages->currentIndex() != 0)
+    if (DataGraphPages()->currentIndex() != 0)
         return false;
-    for (QTreeWidgetItem* item : FShownTreeView->selectedItems())
+    for (QTreeWidgetItem* item : TreeView()->selectedItems())
         if (const TKovraTreeNode* n = TZrKovraTreeWidgetItems::NodeOfItem(item); n && (n->PFlags & 0x10) == 0)
             return true;
     return false;
@@ -151,15 +140,15 @@ void TfrmKovraPage::refreshWorkFileView() {
 
 void TfrmKovraPage::wireWorkFileView() {
     TKovraWorkFileModel& model = FWorkFileView->Model();
-    model.State = FChartState;
+    model.State = &FSettings->State();
     // Series the grid shows, or a running request reads, stay in the list.
     model.IsInGridList = [this](const TZrKovraWorkfileSeries* ASeries) {
         const auto has = [ASeries](const TZrKovraSeriesList& AList) {
             return std::find(AList.begin(), AList.end(), ASeries) != AList.end();
         };
-        return has(FDataView->Model().SeriesList) || (IsLoadingData() && has(FViewSeries));
+        return has(FDataView->Model().SeriesList) || FLoad->Reads(ASeries);
     };
-    FWorkFileView->IsLoadPossible = [this] { return FPages->currentIndex() == 0 && !IsLoadingData(); };
+    FWorkFileView->IsLoadPossible = [this] { return DataGraphPages()->currentIndex() == 0 && !IsLoadingData(); };
     FWorkFileView->OnLoadData = [this] { LoadWorkFileData(); };
     FWorkFileView->OnHostAction = [this](int AAction) {
         switch (AAction) {
@@ -206,24 +195,15 @@ void TfrmKovraPage::setWorkFileDirty(bool AValue) {
     updateCommands();
 }
 
+bool TfrmKovraPage::IsLoadingData() const { return FLoad->Running(); }
+
+int TfrmKovraPage::RunningDataRequests() { return TKovraWorkFileLoad::RunningRequests(); }
+
 void TfrmKovraPage::stopDataRequest() {
-    if (!FDataJob)
+    if (!FLoad->Stop())
         return;
-    // The POST is cut short; a wait on the user-data store is not, and the
-    // thread finishes it with its own share of the job, unwaited.
-    FDataJob->Request->Stop();
-    FDataJob.reset();
-    // Its result, posted already or still to come, is dropped.
-    ++FDataToken;
-    for (auto& [entries, db] : std::exchange(FPendingProps, {}))
-        applyProps(std::move(entries), db);
+    FCatalogue->ApplyPendingProps();
 }
-
-namespace {
-std::atomic<int> gDataRequests{0};
-}
-
-int TfrmKovraPage::RunningDataRequests() { return gDataRequests.load(); }
 
 bool TfrmKovraPage::LoadWorkFileData() {
     FJustAdded.clear();
@@ -261,287 +241,47 @@ bool TfrmKovraPage::ViewData() {
         return false;
     }
     stopDataRequest();
-    auto job = std::make_shared<TDataJob>();
-    job->Request = std::make_unique<TZrKovraDataRequestAdapter>(*FContext);
-    TZrKovraDataRequestAdapter* request = job->Request.get();
-    FViewSeries = model.SeriesList();
-    // The thread fills copies of the series, never the ones the grid paints
-    // and edits meanwhile; showData hands the copies' observations over.
-    job->Shadow = std::make_unique<TZrKovraSeriesShadow>(FViewSeries);
-    TZrKovraSeriesShadow& shadow = *job->Shadow;
-    request->WorkFileSeriesList = &shadow.Copies();
-    request->SeriesList = shadow.CopiesOf(visible);
-    request->VisibleSeriesList = request->SeriesList;
-    // The hidden series the shown ones depend on come along.
-    for (TZrKovraWorkfileSeries* h : shadow.Copies()) {
-        if (!h->POrigSeriesInfo || h->IsBlankSeries() || request->IsInThreadSeriesList(h))
-            continue;
-        if ((h->IsDelReserved && !h->POrigSeriesInfo->IsFolder) || request->IsDependencySeries(h))
-            request->SeriesList.push_back(h);
-    }
-    // The tree's nodes are painted too: showData gives them the new ranges.
-    request->Tree = nullptr;
-    FDataJob = job;
-    const int token = ++FDataToken;
+    // The tree the request marks stays until its result is shown.
+    FLoad->Start(*FContext, model.SeriesList(), visible, shownTree());
     FSeriesTitle->setText(QString::fromUtf8(
         core::format::Format(SelectTextByLanguage("正在读取%d个指标的数据...", "Loading the data of %d series..."),
                              {static_cast<int>(visible.size())})));
     updateCommands();
-    // The tree the request marks stays until its result is shown.
-    std::shared_ptr<TKovraTree> tree = shownTree();
-    ++gDataRequests;
-    std::thread([self = QPointer<TfrmKovraPage>(this), job = std::move(job), token, tree = std::move(tree)]() mutable {
-        job->Request->RequestServerData();
-        core::PostToQtLoop([self = std::move(self), job, token, tree = std::move(tree)] {
-            if (self)
-                core::Guarded(self.data(), [&] { self->showData(*job, token, tree.get()); });
-        });
-        job.reset();
-        --gDataRequests;
-    }).detach();
     return true;
 }
 
-void TfrmKovraPage::showData(TDataJob& AJob, int AToken, TKovraTree* ATree) {
-    if (AToken != FDataToken || FDataJob.get() != &AJob)
-        return;
-    const std::shared_ptr<TDataJob> job = std::exchange(FDataJob, nullptr);
-    const TZrKovraDataRequestAdapter& request = *job->Request;
-    job->Shadow->HandOver(request.SeriesList, request.ServerSeries(), FCustomMode ? nullptr : ATree);
-    for (auto& [entries, db] : std::exchange(FPendingProps, {}))
-        applyProps(std::move(entries), db);
+void TfrmKovraPage::dataLoaded(int ACode, const TZrKovraSeriesList& AShown) {
+    FCatalogue->ApplyPendingProps();
     updateCommands();
-    const int code = request.Header().Code;
-    if (const TKovraAnswerText* m = KovraAnswerText(code)) {
+    if (const TKovraAnswerText* m = KovraAnswerText(ACode)) {
         core::ui::SetOutsideText(FSeriesTitle, QString::fromUtf8(SelectTextByLanguage(m->Cn, m->En)));
         ShowLanguageMessageBoxEx(m->Cn, m->En, kKovraCaptionCn, miInformation, kKovraCaptionEn);
         return;
     }
-    if (code == TZrKovraDataRequestAdapter::kCodeTransportFailure) {
+    if (ACode == TZrKovraDataRequestAdapter::kCodeTransportFailure) {
         core::ui::SetOutsideText(FSeriesTitle,
                                  QString::fromUtf8(SelectTextByLanguage("数据读取失败 (", "The data failed (") +
-                                                   std::to_string(code) + ")"));
+                                                   std::to_string(ACode) + ")"));
         return;
     }
-    const TZrKovraSeriesList shown = job->Shadow->ShownOf(request.VisibleSeriesList);
     int observations = 0;
-    for (const TZrKovraWorkfileSeries* s : shown)
+    for (const TZrKovraWorkfileSeries* s : AShown)
         observations += static_cast<int>(s->Values.size());
-    const std::string first = shown.empty() ? std::string() : seriesDescription(*shown.front());
+    const std::string first = AShown.empty() ? std::string() : seriesDescription(*AShown.front());
     core::ui::SetOutsideText(
         FSeriesTitle,
         QString::fromUtf8(
-            shown.size() == 1
+            AShown.size() == 1
                 ? first + core::format::Format(SelectTextByLanguage(" %d个观测值", " %d observations"), {observations})
                 : core::format::Format(SelectTextByLanguage("%d个指标, %d个观测值", "%d series, %d observations"),
-                                       {static_cast<int>(shown.size()), observations})));
+                                       {static_cast<int>(AShown.size()), observations})));
     FJustAdded.clear();
-    FDataView->Model().SeriesList = shown;
+    FDataView->Model().SeriesList = AShown;
     FDataView->Model().DisplayDateList.clear();
     FDataView->Bind(true);
-    FGraphDataDirty = true;
+    FGraphs->SetGraphDataPending();
     refreshWorkFileView();
-    ViewGraph(true);
-}
-
-// --- the work file's graph ----------------------------------------------------------
-
-void TfrmKovraPage::SetGraphDataDirty() {
-    FGraphDataDirty = true;
-    if (FPages->currentWidget() != FChartSpace || FGraphRebuildPending)
-        return;
-    // One rebuild for a burst of changes (a drag reorders step by step).
-    FGraphRebuildPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            core::Guarded(this, [&] {
-                FGraphRebuildPending = false;
-                if (FGraphDataDirty && FPages->currentWidget() == FChartSpace)
-                    ViewGraph(true);
-            });
-        },
-        Qt::QueuedConnection);
-}
-
-void TfrmKovraPage::ViewGraph(bool AKeepVisibleState) {
-    FGraphDataDirty = false;
-    TZrKovraChartControlWidget& widget = *FChartSpace->ChartControl();
-    TZrKovraChartControl& control = widget.Control();
-    control.FinishEditting();
-    const TZrKovraGridModel& grid = FDataView->Model();
-    TZrKovraSeriesList list = grid.SelectedSeriesList.empty() ? grid.SeriesList : grid.SelectedSeriesList;
-    std::erase_if(list, [](const TZrKovraWorkfileSeries* s) { return !s || s->Values.empty(); });
-    if (list.empty() && FWorkFileGraph.empty()) {
-        resetGraph();
-        return;
-    }
-    control.AttachmentStream = FWorkFileView->Model().SaveToStream();
-    // A chart series of the same identifier keeps its looks (a work file's
-    // graph read from its file); the others go.
-    std::map<std::string, TZrKovraSeries*> existing;
-    for (auto& sc : control.Chart->SubCharts)
-        for (const auto& s : sc->Datas)
-            existing.emplace(s->Identifier, s.get());
-    if (existing.empty())
-        SeriesColorIndex = 0;
-    std::set<const TZrKovraSeries*> used;
-    TKovraDay lo = 0, hi = 0;
-    for (const TKovraDisplayDate& d : grid.DisplayDateList) {
-        lo = lo == 0 ? d.Date : std::min(lo, d.Date);
-        hi = std::max(hi, d.Date);
-    }
-    std::set<std::string> identities;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const TZrKovraWorkfileSeries& w = *list[i];
-        const TKovraTreeNodeProps4& p = w.POrigSeriesInfo->Props;
-        std::string identity = propsText(p.Identity, sizeof p.Identity);
-        if (identity.empty() || identities.count(identity))
-            identity += "s" + std::to_string(i + 1);
-        identities.insert(identity);
-        TZrKovraSeries* series = nullptr;
-        if (const auto it = existing.find(identity); it != existing.end()) {
-            series = it->second;
-            if (!AKeepVisibleState)
-                series->Visible = true;
-        } else {
-            auto made = std::make_unique<TZrKovraSeries>();
-            made->SetSeriesType(TZrKovraSeriesType::stLine);
-            made->Identifier = identity;
-            made->BarFilledStyle = static_cast<TZrKovraPatternStyle>(FSeriesCount % 7);
-            made->MonoMarkerStyle = static_cast<TZrKovraMarkerStyle>(FSeriesCount % 10);
-            made->Decimals = p.Decimals;
-            made->DataFormat = static_cast<TZrKovraDataFormatType>(p.DataFormat);
-            made->PlotOrder = static_cast<int>(i) * 10;
-            made->Color = GetNextSeriesColor();
-            made->MarkerColor = made->Color;
-            ++FSeriesCount;
-            series = &control.Chart->TopChart()->AddSeries(std::move(made));
-        }
-        used.insert(series);
-        series->Caption = seriesDescription(w);
-        series->Frequency = static_cast<TZrKovraFreqType>(p.TimeFrequency);
-        series->Datas.clear();
-        for (const TZrKovraOneData& o : w.Values)
-            if (std::isfinite(o.Value) && (lo == 0 || (o.VEndDate >= lo && o.VEndDate <= hi)))
-                series->Datas.push_back(o);
-    }
-    for (auto& sc : control.Chart->SubCharts) {
-        std::vector<TZrKovraSeries*> gone;
-        for (const auto& s : sc->Datas)
-            if (!used.count(s.get()))
-                gone.push_back(s.get());
-        for (TZrKovraSeries* s : gone)
-            sc->DeleteASeries(s);
-    }
-    control.Chart->LegendInfo->Visible = true;
-    control.Chart->PrepareSeries();
-    FChartSpace->SeriesBar()->UpdateSeriesListBox();
-    control.UpdateActions();
-    widget.SyncActions();
-    widget.RepaintChart();
-    if (FPages->currentWidget() == FChartSpace)
-        pageChanged(FPages->currentIndex());
-}
-
-void TfrmKovraPage::resetGraph() {
-    TZrKovraChartControlWidget& widget = *FChartSpace->ChartControl();
-    TZrKovraChartControl& control = widget.Control();
-    control.FinishEditting();
-    SeriesColorIndex = 0;
-    control.Initialize();
-    for (auto& sc : control.Chart->SubCharts)
-        sc->ClearSeries();
-    control.SetIsGraphDirty(false);
-    FSeriesCount = 0;
-    FWorkFileGraph.clear();
-    FChartSpace->SeriesBar()->UpdateSeriesListBox();
-    control.UpdateActions();
-    widget.SyncActions();
-    widget.RepaintChart();
-}
-
-// --- node properties --------------------------------------------------------------------
-
-void TfrmKovraPage::requestProps(const TKovraTreeNode* AFolder) {
-    if (!FContext || !shownTree() || FCustomMode)
-        return;
-    const int db = shownTree()->DBId;
-    const std::uint32_t id = static_cast<std::uint32_t>(AFolder->Id);
-    const int language = core::format::UILanguageID();
-    const std::string path =
-        "/KovraTreeServerWeb/KovraTreeItemHandler3.aspx?id=" + std::to_string(id) + "&dbid=" + std::to_string(db);
-    std::string url =
-        core::url::UrlOnAddress(GetKovraServerAddress(*FContext), path + (language == 2052 ? "&lan=c" : "&lan=e"));
-    kovraWorkLog(core::format::Format("Request KovraTree Node Props url : %s",
-                                      {core::url::UrlOnAddress(GetKovraServerAddress(*FContext), path)}));
-    auto client = std::make_shared<std::unique_ptr<core::TZrHTTPClientWrapper>>(CreateKovraHTTPClient(*FContext));
-    FWorkers.Start([this, url = std::move(url), client, db] {
-        core::TZrHTTPClientWrapper* http = client->get();
-        std::string archive;
-        bool ok = false;
-        {
-            const TKovraTransfer transfer(FWorkers, *http);
-            ok = transfer.Allowed();
-            try {
-                if (ok)
-                    http->Get(url, archive);
-            } catch (const std::exception& e) {
-                ok = false;
-                kovraWorkLog(core::format::Format("Request KovraTree Node Props failure, Exception : %s",
-                                                  {std::string(e.what())}));
-            }
-        }
-        if (!ok || FWorkers.Leaving())
-            return;
-        std::vector<TKovraPropsEntry> entries;
-        try {
-            if (archive.empty()) {
-                kovraWorkLog("Return zero AStream Size");
-                return;
-            }
-            entries = DecodeKovraPropsAnswer(UnZipStreamFirstEntry(archive));
-        } catch (const std::exception& e) {
-            kovraWorkLog(core::format::Format("HandleResponseStream failure, Exception : %s", {std::string(e.what())}));
-            return;
-        }
-        if (FWorkers.Leaving())
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, entries = std::move(entries), db]() mutable {
-                core::Guarded(this, [&] { applyProps(std::move(entries), db); });
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void TfrmKovraPage::applyProps(std::vector<TKovraPropsEntry> AEntries, int ADBId) {
-    // The running data request writes the nodes' and the series' ranges.
-    if (IsLoadingData()) {
-        FPendingProps.emplace_back(std::move(AEntries), ADBId);
-        return;
-    }
-    // Properties of a database no longer shown are dropped.
-    if (ADBId != FDBId || FCustomMode || !shownTree() || shownTree()->DBId != ADBId)
-        return;
-    TZrKovraSeriesList list = WorkFile();
-    bool workFileChanged = false;
-    for (TKovraPropsEntry& e : AEntries) {
-        FNodeProps[e.NodeId] = e.Props;
-        if (TKovraTreeNode* node = shownTree()->FindANode(e.NodeId)) {
-            if (!node->PProps)
-                node->PProps = std::make_unique<TKovraNodeProps>();
-            node->PProps->Description = propsText(e.Props.Description, sizeof e.Props.Description);
-            node->PProps->BeginDate = e.Props.BeginDate;
-            node->PProps->EndDate = e.Props.EndDate;
-        }
-        workFileChanged |= ApplyKovraPropsToSeries(e, ADBId, list) != nullptr;
-    }
-    FTreeView->ClearSubNodeInfo();
-    FTreeView->viewport()->update();
-    if (workFileChanged)
-        refreshWorkFileView();
+    FGraphs->ViewGraph(true);
 }
 
 }  // namespace kovra

@@ -25,6 +25,7 @@
 #include "kovra/core/ZrKovraProfileManager.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
+#include "kovra/ui/ZrKovraPageSettings.h"
 #include "kovra/ui/ZrKovraTreeWidget.h"
 #include "screener/broker/PelmoResponse.h"
 #include "timeseries/core/ZrTimeSeriesChartAdapter.h"
@@ -57,17 +58,10 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
     if (QCoreApplication::instance())
         FTarget.setHostExecutor(&core::QtLoopHostPost, QCoreApplication::instance());
     FResponse = std::make_unique<screener::broker::TPelmoResponse>();
-    {
-        const std::string userId = FContext ? FContext->GetUserID() : std::string();
-        kovra::TProfileFolders folders{
-            kovra::GetKovraUserFolder(userId), kovra::GetKovraEtcFolder(), kovra::GetKovraInstalledEtcFolder(), {}};
-        folders.Context.ExportFolder = kovra::GetKovraExportFolder(userId).string();
-        FProfiles = kovra::SharedKovraProfiles(folders);
-        // The first page of the two to open starts from the user's settings.
-        if (!FProfiles->HasUserProfile())
-            FProfiles->CopyUserProfileToState();
-        FChartState = &FProfiles->CreateState();
-    }
+    // The first page of the two to open starts from the user's settings.
+    FSettings = std::make_unique<kovra::TKovraPageSettings>(
+        kovra::TKovraPageSettings::FoldersOf(FContext ? FContext->GetUserID() : std::string()),
+        kovra::TKovraPageSettings::TStart::KeepShownSettings, [](const std::string& AText) { TimeSeriesLog(AText); });
     // A warning does not hold up the step that gives it; a question does,
     // and answers No once the frame went.
     Warn = [this](const std::string& AText) {
@@ -164,7 +158,7 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
     auto* graphPage = new QWidget(FPages);
     auto* graphLayout = new QHBoxLayout(graphPage);
     graphLayout->setContentsMargins(0, 0, 0, 0);
-    FChartSpace = new kovra::TZrKovraChartWorkSpace(FChartState, nullptr, nullptr, graphPage);
+    FChartSpace = new kovra::TZrKovraChartWorkSpace(&FSettings->State(), nullptr, nullptr, graphPage);
     FChartSpace->setObjectName(QStringLiteral("PLChart"));
     auto* graphSide = new QWidget(graphPage);
     graphSide->setObjectName(QStringLiteral("Panel6"));
@@ -201,7 +195,7 @@ TframeTimeSeries::TframeTimeSeries(IZrContext* AContext, QWidget* AParent, std::
     if (FContext)
         grid.WorkFilePath = GetTimeSeriesUserFolder(FContext->GetUserID());
     grid.OnDownloadData = [this] { DownloadData(); };
-    grid.OnExportData = [this] { ShowTimeSeriesExport(*this, *FChartState); };
+    grid.OnExportData = [this] { ShowTimeSeriesExport(*this, FSettings->State()); };
     // The chart's own "Graph Export..." exports that chart; template tabs take this on.
     FChartSpace->ChartControl()->Control().OnGraphExport = [this](void* AChart) {
         ShowTimeSeriesGraphExport(*this, *static_cast<kovra::TZrKovraChartControl*>(AChart));
@@ -263,13 +257,8 @@ TframeTimeSeries::~TframeTimeSeries() {
     FThreads.StopAll();
     if (FBinder)
         FBinder->ShowTree(nullptr);
-    // The user's settings are saved as the page goes; the state stays with
-    // the economic database's page while it is open.
-    try {
-        FProfiles->SaveUserProfile();
-    } catch (const std::exception& e) {
-        TimeSeriesLog(std::string("Save user profile failure, Exception : ") + e.what());
-    }
+    // The hold on the settings saves the user's as the frame goes; the state
+    // stays with the economic database's page while it is open.
 }
 
 std::unique_ptr<core::TZrHTTPClientWrapper> TframeTimeSeries::CreateHTTPClient() {

@@ -29,7 +29,7 @@ namespace kovra {
 class TKovraTree;
 class TZrKovraChartControl;
 class TZrKovraChartWorkSpace;
-class TZrKovraProfileManager;
+class TKovraPageSettings;
 class TZrKovraState;
 class TZrKovraTreeWidgetBinder;
 }  // namespace kovra
@@ -204,9 +204,9 @@ private:
     std::mutex FLoadedLock;
     bool FLoadedChinese = false, FLoadedEnglish = false;
     std::unique_ptr<kovra::TKovraTree> FTree;
-    // The economic database's profile and state, shared with its page.
-    std::shared_ptr<kovra::TZrKovraProfileManager> FProfiles;
-    kovra::TZrKovraState* FChartState = nullptr;
+    // The frame's hold on the economic database's settings, which its page
+    // shares; the charts and the export draw with its state.
+    std::unique_ptr<kovra::TKovraPageSettings> FSettings;
     std::unique_ptr<screener::broker::TPelmoResponse> FResponse;
     std::unique_ptr<TZrTimeSeriesChartAdapter> FAdapter;
     std::unique_ptr<kovra::TZrKovraTreeWidgetBinder> FBinder;

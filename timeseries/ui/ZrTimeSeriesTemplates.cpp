@@ -18,6 +18,7 @@
 #include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/ui/ZrKovraChartWidget.h"
+#include "kovra/ui/ZrKovraPageSettings.h"
 #include "kovra/ui/uZrKovraSmallForms.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
@@ -456,7 +457,7 @@ void TframeTimeSeries::OpenGraphTemplateFrom(const fs::path& APath, const std::s
             FPages->setCurrentWidget(b.ChartWS);
             return;
         }
-    auto* space = new kovra::TZrKovraChartWorkSpace(FChartState, nullptr, nullptr, FPages);
+    auto* space = new kovra::TZrKovraChartWorkSpace(&FSettings->State(), nullptr, nullptr, FPages);
     space->setObjectName(QStringLiteral("GraphTemplateWorkSpace"));
     kovra::TZrKovraChartControlWidget* widget = space->ChartControl();
     kovra::TZrKovraChartControl& control = widget->Control();
