@@ -10,7 +10,7 @@
 // check stops the program with an error.
 
 #include "bench/BenchApp.h"
-#include "platform/gfx/ImageCanvas.h"
+#include "bench/SurfaceHost.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/HQBaseWidget.h"
 
@@ -37,33 +37,6 @@ void ensureApp() { bench::EnsureApp<QGuiApplication>(); }
     std::exit(1);
 }
 
-// A window surface without a window.
-class SurfaceHost : public widgets::IFrameHost {
-public:
-    SurfaceHost() : surface_(kWidth, kHeight, 0xF0F0F0), canvas_(surface_) {}
-    gfx::Bitmap* Surface() override { return &surface_; }
-    gfx::Canvas* WindowDC() override { return &canvas_; }
-    gfx::Rect ClientRect() const override { return surface_.rect(); }
-    void Update(const gfx::Rect&) override {}
-    void Repaint(const gfx::Rect&) override {}
-    void SetCapture() override {}
-    void ReleaseCapture() override {}
-    bool HasCapture() const override { return false; }
-    void SetCursor(widgets::TCursor) override {}
-    gfx::Point CursorPos() const override { return {}; }
-    gfx::Point ClientToScreen(gfx::Point p) const override { return p; }
-    void ClipCursor(const gfx::Rect*) override {}
-    void SetFocus() override {}
-    bool HasFocus() const override { return true; }
-    void SetTimer(std::uint32_t, std::uint32_t) override {}
-    void KillTimer(std::uint32_t) override {}
-    int MessageBox(const std::string&, const std::string&, int) override { return widgets::IDOK; }
-    int PopupMenu(const std::vector<widgets::TMenuItem>&, gfx::Point) override { return 0; }
-
-    gfx::Bitmap surface_;
-    gfx::ImageCanvas canvas_;
-};
-
 // A widget with a background of its own colour, a frame and a caption.
 class Tile : public widgets::THQBaseWidget {
 public:
@@ -85,7 +58,7 @@ public:
 };
 
 struct Fixture {
-    SurfaceHost host;
+    bench::SurfaceHost host{kWidth, kHeight};
     widgets::TGraphicsFrame frame;
     std::vector<Tile*> tiles;
 

@@ -89,6 +89,61 @@ std::uint32_t cycleOfPeriod(std::uint8_t p) {
     }
 }
 
+// Lays a history answer's item columns out as n bars: the date column as
+// yyyymmdd, the volume over volumeDiv, item 2's times into `times` when
+// given, and item 230 as all four prices when singlePrice (day series that
+// carry one price a day).
+TZrStockHistoryData historyBars(const TTavroHisData& AEntry, std::size_t n, double volumeDiv, bool singlePrice,
+                                TDoubleDynArray* times) {
+    TZrStockHistoryData bars;
+    resizeSeries(bars, n);
+    for (const TTavroLine& line : AEntry.FLineSet) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const double v = cycleDataCalcLineValue(line, k);
+            switch (line.FItemID) {
+                case 1:
+                    bars.DateTime[k] = wholeDate(v);
+                    break;
+                case 2:
+                    if (times)
+                        (*times)[k] = v;
+                    break;
+                case 3:
+                    bars.TodayClose[k] = v;
+                    break;
+                case 5:
+                    bars.TodayOpen[k] = v;
+                    break;
+                case 6:
+                    bars.TodayHigh[k] = v;
+                    break;
+                case 7:
+                    bars.TodayLow[k] = v;
+                    break;
+                case 8:
+                    bars.Volume[k] = v / volumeDiv;
+                    break;
+                case 59:
+                    bars.Amount[k] = v;
+                    break;
+                case 74:
+                    bars.Settle[k] = v;
+                    break;
+                case 76:
+                    bars.Position[k] = v;
+                    break;
+                case 230:
+                    if (singlePrice)
+                        bars.TodayOpen[k] = bars.TodayHigh[k] = bars.TodayLow[k] = bars.TodayClose[k] = v;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    return bars;
+}
+
 }  // namespace
 
 std::int32_t CycleMinutes(std::uint32_t ACycle) {
@@ -286,47 +341,7 @@ void TCycleDataCalc::MergeDayHistory(const TTavroHisData& AEntry) {
     const std::size_t n = AEntry.FLineSet.front().FValueArray.size();
     if (n == 0)
         return;
-    TZrStockHistoryData bars;
-    resizeSeries(bars, n);
-    for (const TTavroLine& line : AEntry.FLineSet) {
-        for (std::size_t k = 0; k < n; ++k) {
-            const double v = cycleDataCalcLineValue(line, k);
-            switch (line.FItemID) {
-                case 1:
-                    bars.DateTime[k] = wholeDate(v);
-                    break;
-                case 3:
-                    bars.TodayClose[k] = v;
-                    break;
-                case 5:
-                    bars.TodayOpen[k] = v;
-                    break;
-                case 6:
-                    bars.TodayHigh[k] = v;
-                    break;
-                case 7:
-                    bars.TodayLow[k] = v;
-                    break;
-                case 8:
-                    bars.Volume[k] = v / FVolumeHisDiv;
-                    break;
-                case 59:
-                    bars.Amount[k] = v;
-                    break;
-                case 74:
-                    bars.Settle[k] = v;
-                    break;
-                case 76:
-                    bars.Position[k] = v;
-                    break;
-                case 230:
-                    bars.TodayOpen[k] = bars.TodayHigh[k] = bars.TodayLow[k] = bars.TodayClose[k] = v;
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
+    TZrStockHistoryData bars = historyBars(AEntry, n, FVolumeHisDiv, true, nullptr);
     if (FHistoryQuote.DateTime.empty()) {
         FHistoryQuote = std::move(bars);
         return;
@@ -349,49 +364,11 @@ void TCycleDataCalc::MergeMinuteHistory(const TTavroHisData& AEntry) {
     if (cycleOfPeriod(AEntry.FPeriod) != FCycleType || AEntry.FLineSet.empty())
         return;
     const std::size_t n = AEntry.FLineSet.front().FValueArray.size();
-    TZrStockHistoryData bars;
-    resizeSeries(bars, n);
     TDoubleDynArray times(n, 0.0);
-    for (const TTavroLine& line : AEntry.FLineSet) {
-        for (std::size_t k = 0; k < n; ++k) {
-            const double v = cycleDataCalcLineValue(line, k);
-            switch (line.FItemID) {
-                case 1:
-                    bars.DateTime[k] = dateValue(wholeDate(v));
-                    break;
-                case 2:
-                    times[k] = v;
-                    break;
-                case 3:
-                    bars.TodayClose[k] = v;
-                    break;
-                case 5:
-                    bars.TodayOpen[k] = v;
-                    break;
-                case 6:
-                    bars.TodayHigh[k] = v;
-                    break;
-                case 7:
-                    bars.TodayLow[k] = v;
-                    break;
-                case 8:
-                    bars.Volume[k] = v;
-                    break;
-                case 59:
-                    bars.Amount[k] = v;
-                    break;
-                case 74:
-                    bars.Settle[k] = v;
-                    break;
-                case 76:
-                    bars.Position[k] = v;
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
+    TZrStockHistoryData bars = historyBars(AEntry, n, 1.0, false, &times);
     for (std::size_t k = 0; k < n; ++k) {
+        // Minute bars hold date-time values: the date, then its time of day.
+        bars.DateTime[k] = dateValue(wholeDate(bars.DateTime[k]));
         const std::int32_t t = TruncToInt(times[k]);
         if (bars.DateTime[k] != 0 && t > 0)
             bars.DateTime[k] += (t / 10000 * 3600 + t / 100 % 100 * 60 + t % 100) / 86400.0;

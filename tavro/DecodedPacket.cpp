@@ -230,6 +230,11 @@ void CDataTable::GetKeyRange(int64_t& first, int64_t& last) const {
     last = 0;
     if (rowCount <= 0 || !columns)
         return;
+    first = RowKey(0);
+    last = RowKey(rowCount - 1);
+}
+
+int64_t CDataTable::RowKey(int32_t row) const {
     int32_t f1 = -1, f2 = -1, f99 = -1, fKey = -1;
     for (int32_t f = 0; f < fieldCount; ++f) {
         switch (fieldIds[f]) {
@@ -251,24 +256,13 @@ void CDataTable::GetKeyRange(int64_t& first, int64_t& last) const {
                 break;
         }
     }
-    int32_t lastRow = rowCount - 1;
+    const int32_t whole = fKey >= 0 ? fKey : f99;
+    if (whole >= 0)
+        return columns[whole][row].i64;
     auto low32 = [](int64_t v) { return static_cast<uint64_t>(static_cast<uint32_t>(v)); };
-    uint64_t a = 0, b = 0;
-    if (f1 >= 0) {
-        a |= low32(columns[f1][0].i64) << 32;
-        b |= low32(columns[f1][lastRow].i64) << 32;
-    }
-    if (f2 >= 0) {
-        a |= low32(columns[f2][0].i64);
-        b |= low32(columns[f2][lastRow].i64);
-    }
-    first = static_cast<int64_t>(a);
-    last = static_cast<int64_t>(b);
-    int32_t whole = fKey >= 0 ? fKey : f99;
-    if (whole >= 0) {
-        first = columns[whole][0].i64;
-        last = columns[whole][lastRow].i64;
-    }
+    const uint64_t date = f1 >= 0 ? low32(columns[f1][row].i64) : 0;
+    const uint64_t time = f2 >= 0 ? low32(columns[f2][row].i64) : 0;
+    return static_cast<int64_t>(date << 32 | time);
 }
 
 bool CDataTable::AppendExtraValue(const CFieldValue& v) {

@@ -133,6 +133,9 @@ struct CDataTable {
     bool AddColumns(int32_t n, const int32_t* ids, const int32_t* types);
     // First and last key of the rows (both 0 without rows).
     void GetKeyRange(int64_t& first, int64_t& last) const;
+    // The key of a row: its key field (154, 331 or 342, else 99) as it
+    // stands, else date (1) and time (2) as the high and low 32 bits.
+    int64_t RowKey(int32_t row) const;
     // Appends one extra value (copied); false when memory runs out.
     bool AppendExtraValue(const CFieldValue& v);
     // Index of the column with this id, -1 when none.

@@ -24,6 +24,20 @@ fs::path backUpFile(const fs::path& file) {
     return ec ? fs::path() : copy;
 }
 
+void SettingsFiles::SetUserPath(const fs::path& Value) {
+    FThread.check();
+    FUserPath = Value;
+    std::error_code ec;
+    fs::create_directories(FUserPath, ec);
+    if (ec)
+        log("cannot create " + FUserPath.string() + ": " + ec.message());
+}
+
+void SettingsFiles::log(const std::string& line) const {
+    if (FLog)
+        FLog(FLogTag + ": " + line);
+}
+
 bool nameIs(const pugi::xml_node& node, std::string_view lowerName) {
     return node.type() == pugi::node_element && platform::text::asciiLower(node.name()) == lowerName;
 }

@@ -63,21 +63,7 @@ TIndexCfgParam::TIndexCfgParam(const pugi::xml_node& AXmlNode) {
     }
 }
 
-TIndexCfgMgr::TIndexCfgMgr(std::string_view) {}
-
-void TIndexCfgMgr::log(const std::string& line) const {
-    if (FLog)
-        FLog(line);
-}
-
-void TIndexCfgMgr::SetUserPath(const fs::path& Value) {
-    FThread.check();
-    FUserPath = Value;
-    std::error_code ec;
-    fs::create_directories(FUserPath, ec);
-    if (ec)
-        log("IndexParams: cannot create " + FUserPath.string() + ": " + ec.message());
-}
+TIndexCfgMgr::TIndexCfgMgr(std::string_view) : SettingsFiles("IndexParams") {}
 
 void TIndexCfgMgr::addWorking(std::unique_ptr<TIndexCfgParam> item) {
     m_lstIndexCfg.emplace(keyOf(item->IndexId), item.get());
@@ -93,7 +79,7 @@ bool TIndexCfgMgr::loadInstallFile(const fs::path& configured, pugi::xml_documen
         return true;
     // The installation's file is left as it is: it may be shared and
     // read-only, and a later fixed copy must still be found there.
-    log("IndexParams: installation file not used: " + error);
+    log("installation file not used: " + error);
     return false;
 }
 
@@ -121,7 +107,7 @@ void TIndexCfgMgr::LoadCfg() {
     pugi::xml_document def;
     if (!loadInstallFile(FFileDef, def))
         return;
-    const fs::path user = FUserPath / FUserFileNmae;
+    const fs::path user = userFile();
     bool rewrite = false;
     std::error_code ec;
     if (fs::exists(user, ec)) {
@@ -138,7 +124,7 @@ void TIndexCfgMgr::LoadCfg() {
             }
         } else {
             const fs::path copy = backUpFile(user);
-            log("IndexParams: user file rebuilt from the defaults: " + error +
+            log("user file rebuilt from the defaults: " + error +
                 (copy.empty() ? std::string(" (no copy could be kept)") : " (kept as " + copy.string() + ")"));
             rewrite = true;
         }
@@ -172,9 +158,9 @@ bool TIndexCfgMgr::SaveCfg() {
         }
     }
     std::string error;
-    if (core::saveXmlFile(doc, FUserPath / FUserFileNmae, error))
+    if (core::saveXmlFile(doc, userFile(), error))
         return true;
-    log("IndexParams: " + error);
+    log(error);
     return false;
 }
 

@@ -42,7 +42,7 @@ struct TIndexCfgParam {
 };
 
 // One manager serves the whole program. Main thread only.
-class TIndexCfgMgr {
+class TIndexCfgMgr : public SettingsFiles {
 public:
     explicit TIndexCfgMgr(std::string_view AUserid = {});
 
@@ -65,28 +65,6 @@ public:
         return FCount;
     }
 
-    // Setting the user folder creates it (and its parents).
-    void SetUserPath(const std::filesystem::path& Value);
-    const std::filesystem::path& UserPath() const {
-        FThread.check();
-        return FUserPath;
-    }
-    void SetUserFileName(const std::string& Value) {
-        FThread.check();
-        FUserFileNmae = Value;
-    }
-    const std::string& UserFileName() const {
-        FThread.check();
-        return FUserFileNmae;
-    }
-    void SetFileDef(const std::filesystem::path& Value) {
-        FThread.check();
-        FFileDef = Value;
-    }
-    const std::filesystem::path& FileDef() const {
-        FThread.check();
-        return FFileDef;
-    }
     void SetFileDefMinute(const std::filesystem::path& Value) {
         FThread.check();
         FFileDefMinute = Value;
@@ -95,27 +73,17 @@ public:
         FThread.check();
         return FFileDefMinute;
     }
-    void SetLogProc(LogProc Value) {
-        FThread.check();
-        FLog = std::move(Value);
-    }
 
 private:
     bool loadInstallFile(const std::filesystem::path& configured, pugi::xml_document& doc) const;
     void mergeDefaults(const pugi::xml_document& doc);
     void addWorking(std::unique_ptr<TIndexCfgParam> item);
-    void log(const std::string& line) const;
 
     std::unordered_map<std::string, std::unique_ptr<TIndexCfgParam>> FDefaultCfgList;
     std::map<std::string, TIndexCfgParam*> m_lstIndexCfg;               // by the id's decimal text, sorted as text
     std::vector<std::unique_ptr<TIndexCfgParam>> m_lstIndexCfgByOrder;  // owns the working objects
-    std::filesystem::path FUserPath;
     int32_t FCount = 0;
-    std::string FUserFileNmae;
-    std::filesystem::path FFileDef;
     std::filesystem::path FFileDefMinute;
-    LogProc FLog;
-    platform::ThreadAffinity FThread;
 };
 
 }  // namespace indicators

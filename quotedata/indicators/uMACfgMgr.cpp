@@ -58,20 +58,6 @@ void writeItem(pugi::xml_node parent, const std::string& title, const TMAParamIt
 
 }  // namespace
 
-void TMACfgMgr::log(const std::string& line) const {
-    if (FLog)
-        FLog(line);
-}
-
-void TMACfgMgr::SetUserPath(const fs::path& Value) {
-    FThread.check();
-    FUserPath = Value;
-    std::error_code ec;
-    fs::create_directories(FUserPath, ec);
-    if (ec)
-        log("MAParam: cannot create " + FUserPath.string() + ": " + ec.message());
-}
-
 void TMACfgMgr::LoadParamSet() {
     FThread.check();
     const fs::path def = platform::paths::findNoCase(FFileDef).value_or(fs::path());
@@ -82,7 +68,7 @@ void TMACfgMgr::LoadParamSet() {
     if (!core::loadXmlFile(sys, def, &error)) {
         // The installation's file is left as it is: it may be shared and
         // read-only, and a later fixed copy must still be found there.
-        log("MAParam: installation file not used: " + error);
+        log("installation file not used: " + error);
         return;
     }
     const pugi::xml_node sysRoot = sys.child("configuration");
@@ -95,7 +81,7 @@ void TMACfgMgr::LoadParamSet() {
     bool useDefaults = !fs::exists(user, ec);
     if (!useDefaults && !core::loadXmlFile(doc, user, &error)) {
         const fs::path copy = backUpFile(user);
-        log("MAParam: user file rebuilt from the defaults: " + error +
+        log("user file rebuilt from the defaults: " + error +
             (copy.empty() ? std::string(" (no copy could be kept)") : " (kept as " + copy.string() + ")"));
         useDefaults = true;
     }
@@ -138,7 +124,7 @@ bool TMACfgMgr::SaveParamSet() {
     std::string error;
     if (core::saveXmlFile(doc, userFile(), error))
         return true;
-    log("MAParam: " + error);
+    log(error);
     return false;
 }
 

@@ -35,8 +35,10 @@ struct TMACfgParam {
 using TMACfgParamSet = std::vector<TMACfgParam>;
 
 // Main thread only.
-class TMACfgMgr {
+class TMACfgMgr : public SettingsFiles {
 public:
+    TMACfgMgr() : SettingsFiles("MAParam") {}
+
     // Reads the installation file and the user file (rebuilding the user file
     // from the installation's groups when it is missing or unreadable).
     void LoadParamSet();
@@ -75,33 +77,6 @@ public:
         return static_cast<int32_t>(FItems.size());
     }
 
-    // Setting the user folder creates it (and its parents).
-    void SetUserPath(const std::filesystem::path& Value);
-    const std::filesystem::path& UserPath() const {
-        FThread.check();
-        return FUserPath;
-    }
-    void SetUserFileName(const std::string& Value) {
-        FThread.check();
-        FUserFileNmae = Value;
-    }
-    const std::string& UserFileName() const {
-        FThread.check();
-        return FUserFileNmae;
-    }
-    void SetFileDef(const std::filesystem::path& Value) {
-        FThread.check();
-        FFileDef = Value;
-    }
-    const std::filesystem::path& FileDef() const {
-        FThread.check();
-        return FFileDef;
-    }
-    void SetLogProc(LogProc Value) {
-        FThread.check();
-        FLog = std::move(Value);
-    }
-
     // Names and codes; they use no state of the manager.
     static uint32_t GetMAType(std::string_view MATypeString);
     static std::string GetMATypeString(uint32_t mat);
@@ -109,22 +84,11 @@ public:
     static std::string GetKLinePeriodName(uint32_t Period);
 
 private:
-    std::filesystem::path userFile() const {
-        FThread.check();
-        return FUserPath / FUserFileNmae;
-    }
-    void log(const std::string& line) const;
-
     TMACfgParamSet FItemsDefault;
     TMACfgParamSet FItems;
     TVMAParamData FItemsVolDefault{};
     TVMAParamData FItemsVol{};
     int32_t FUserParamSet = 0;
-    std::filesystem::path FUserPath;
-    std::string FUserFileNmae;
-    std::filesystem::path FFileDef;
-    LogProc FLog;
-    platform::ThreadAffinity FThread;
 };
 
 }  // namespace indicators

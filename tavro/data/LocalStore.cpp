@@ -78,36 +78,6 @@ bool ValueNumber(const CFieldValue& v, double& out) {
     }
 }
 
-// The row key of a table row, as CDataTable::GetKeyRange builds it.
-int64_t RowKey(const CDataTable& t, int32_t row) {
-    int32_t f1 = -1, f2 = -1, whole = -1, f99 = -1;
-    for (int32_t f = 0; f < t.fieldCount; ++f) {
-        switch (t.fieldIds[f]) {
-            case 1:
-                f1 = f;
-                break;
-            case 2:
-                f2 = f;
-                break;
-            case 99:
-                f99 = f;
-                break;
-            case 154:
-            case 331:
-            case 342:
-                whole = f;
-                break;
-            default:
-                break;
-        }
-    }
-    if (whole < 0)
-        whole = f99;
-    if (whole >= 0)
-        return t.columns[whole][row].i64;
-    return DateTimeKey(f1 >= 0 ? t.columns[f1][row].i64 : 0, f2 >= 0 ? t.columns[f2][row].i64 : 0);
-}
-
 SeriesKey TableSeriesKey(const CDataTable& t) {
     return t.kind == 7 ? SeriesKey{7, t.start} : SeriesKey{t.kind, t.period};
 }
@@ -192,7 +162,7 @@ void CStoreSeries::MergeTable(const CDataTable& t) {
     std::vector<std::pair<int64_t, int32_t>> rows;
     rows.reserve(static_cast<size_t>(t.rowCount));
     for (int32_t r = 0; r < t.rowCount; ++r)
-        rows.emplace_back(RowKey(t, r), r);
+        rows.emplace_back(t.RowKey(r), r);
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     auto from = std::lower_bound(keys_.begin(), keys_.end(), rows.front().first);
     auto to = std::upper_bound(from, keys_.end(), rows.back().first);
@@ -490,7 +460,7 @@ void CLocalStoreManager::TakeExRightsMemos(const CDataTable& t, CLocalStore& sto
     if (memo < 0 || t.fieldTypes[memo] != fvText)
         return;
     for (int32_t r = 0; r < t.rowCount; ++r)
-        store.exRightsMemos_[RowKey(t, r)] = t.columns[memo][r].text ? t.columns[memo][r].text : "";
+        store.exRightsMemos_[t.RowKey(r)] = t.columns[memo][r].text ? t.columns[memo][r].text : "";
 }
 
 void CLocalStoreManager::TakeSignalHistory(const CDataTable& t, CLocalStore& store) const {

@@ -5,6 +5,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/http/UHttpCommIntf.h"
 #include "platform/msgwin/MsgTarget.h"
+#include "platform/text/Text.h"
 #include "quotedata/HQUserHistoryRecord.h"
 #include "quotedata/indicators/uMACfgMgr.h"
 #include "quotedata/reports/uZrLoadReport.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 
 namespace widgets {
@@ -390,8 +392,9 @@ bool TGraphicsFrameEx::LoadConfigLayOut(const std::string& style, const std::str
     std::string defCode, defPage;
     if (!LoadGroup(style, stocktype, defCode, defPage))
         return false;
-    std::uint32_t pageID = 0;
-    std::from_chars(defPage.data(), defPage.data() + defPage.size(), pageID);
+    // A default page that is no whole page number names none, as a missing one.
+    const std::optional<std::int32_t> named = platform::text::parseInt32(defPage);
+    const std::uint32_t pageID = named && *named >= 0 ? static_cast<std::uint32_t>(*named) : 0;
     const std::string code = (Apcode && Apcode->t == 1) ? Apcode->GetZelmCode() : defCode;
     SelectPageWithShowType(code, showtype, pageID);
     return true;

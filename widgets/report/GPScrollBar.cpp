@@ -195,11 +195,8 @@ void TGPVertScrollBar::StopTimer() {
     m_timer = 0;
 }
 
-bool TGPVertScrollBar::OnLButtonDown(std::uint32_t, gfx::Point& ptMouse) {
-    const eScrollHitType h = HitTest(ptMouse);
+void TGPVertScrollBar::StepFor(eScrollHitType h) {
     switch (h) {
-        case eScrollHitType::htNone:
-            return false;
         case eScrollHitType::htButton1:
             LineMove(-1);
             break;
@@ -212,10 +209,21 @@ bool TGPVertScrollBar::OnLButtonDown(std::uint32_t, gfx::Point& ptMouse) {
         case eScrollHitType::htBar2:
             PageDown();
             break;
+        case eScrollHitType::htNone:
         case eScrollHitType::htBlock:
-            m_ptLastMouse = ptMouse;
-            m_nLastPos = FPos;
             break;
+    }
+}
+
+bool TGPVertScrollBar::OnLButtonDown(std::uint32_t, gfx::Point& ptMouse) {
+    const eScrollHitType h = HitTest(ptMouse);
+    if (h == eScrollHitType::htNone)
+        return false;
+    if (h == eScrollHitType::htBlock) {
+        m_ptLastMouse = ptMouse;
+        m_nLastPos = FPos;
+    } else {
+        StepFor(h);
     }
     m_lastEvent = h;
     if (TGraphicsFrame* frame = Frame())
@@ -232,24 +240,8 @@ void TGPVertScrollBar::OnRepeatTimer() {
         return;
     const gfx::Point pt = FParent->GetClientCursorPos();
     const eScrollHitType h = HitTest(pt);
-    if (h == m_lastEvent) {
-        switch (h) {
-            case eScrollHitType::htButton1:
-                LineMove(-1);
-                break;
-            case eScrollHitType::htButton2:
-                LineMove(1);
-                break;
-            case eScrollHitType::htBar1:
-                PageUp();
-                break;
-            case eScrollHitType::htBar2:
-                PageDown();
-                break;
-            default:
-                break;
-        }
-    }
+    if (h == m_lastEvent)
+        StepFor(h);
     if (m_bFirstTrackEvent && m_bCaptureMouse) {
         m_bFirstTrackEvent = false;
         StartTimer(kScrollRepeatMs);

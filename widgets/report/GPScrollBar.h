@@ -99,6 +99,9 @@ protected:
     }
     void StartTimer(std::uint32_t intervalMs);
     void StopTimer();
+    // The move a held button or track part makes, at the press and at each
+    // repeat; the thumb and no part move nothing.
+    void StepFor(eScrollHitType h);
     gfx::Color SchemeColor(const char* key) const;
     gfx::Pen SchemePen(const char* key) const;
 

@@ -178,40 +178,7 @@ using PagrPage = zrfakes::PagrPage;
 using Pagr = zrfakes::Pagr;
 
 // A child page with neutral answers; tests override what they watch.
-class ChildPageStub : public IZrChildPage {
-public:
-    void Show() override {}
-    void Hide() override {}
-    void BringToFront() override {}
-    void Close() override {}
-    std::string GetPageCaption() override { return {}; }
-    void SetPageCaption(const std::string&) override {}
-    std::int32_t GetPageLeft() override { return 0; }
-    void SetPageLeft(std::int32_t) override {}
-    std::int32_t GetPageTop() override { return 0; }
-    void SetPageTop(std::int32_t) override {}
-    std::int32_t GetPageWidth() override { return 0; }
-    void SetPageWidth(std::int32_t) override {}
-    std::int32_t GetPageHeight() override { return 0; }
-    void SetPageHeight(std::int32_t) override {}
-    void SwitchLanguage() override {}
-    bool DoSecurityCommand(const std::string&) override { return false; }
-    bool DoSectorCommand(const std::string&) override { return false; }
-    bool DoCommand(std::uint32_t) override { return false; }
-    std::int32_t GetToolButtonCount() override { return 0; }
-    PMbToolItem GetToolButton(std::int32_t) override { return nullptr; }
-    void PageEnter() override {}
-    void PageLeave() override {}
-    void FullScreenChanged(bool) override {}
-    void PageResized(std::int32_t, std::int32_t) override {}
-    std::int32_t GetToolButtonDownIndex() override { return 0; }
-    void SetToolButtonDownIndex(std::int32_t) override {}
-    TDownIndexChangeEvent GetOnDownIndexChange() override { return {}; }
-    void SetOnDownIndexChange(TDownIndexChangeEvent) override {}
-    TDownIndexChangeEvent GetOnReBuildToolBar() override { return {}; }
-    void SetOnReBuildToolBar(TDownIndexChangeEvent) override {}
-    bool ReBuildToolBar() override { return false; }
-};
+using ChildPageStub = zrfakes::ChildPage;
 
 struct KeyBinding {
     std::uint8_t key;

@@ -264,6 +264,31 @@ TEST_F(FrameEx, BadPagesAndGroupsLoadNothingAndSayWhy) {
     EXPECT_TRUE(frame->RootObjects().empty());
 }
 
+TEST_F(FrameEx, ADefaultPageThatIsNoWholeNumberNamesNoPage) {
+    // Refused texts load the group as one without a default page does: a
+    // message and no page, never the page their leading digits name.
+    struct Case {
+        const char* attribute;
+        std::uint32_t page;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {R"(defaultpage="2x")", 0},
+        {R"(defaultpage="-2")", 0},
+        {R"(defaultpage="2 2")", 0},
+        {R"(defaultpage="2")", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        loader.LoadConfigText(std::string(R"(<Root><Layout name="Std"><Group name="A.SH" )") + c.attribute +
+                              R"(><PAGE ID="1" type="ptMinute"/><PAGE ID="2"/></Group></Layout></Root>)");
+        host.boxes.clear();
+        EXPECT_TRUE(frame->LoadConfigLayOut("Std", "A.SH", nullptr, LoadLayoutShowTypes::stDefault));
+        EXPECT_EQ(curID(), c.page);
+        EXPECT_EQ(host.boxes.size(), c.page == 0 ? 1u : 0u);
+    }
+}
+
 TEST_F(FrameEx, F5SwitchesBetweenTheMinuteAndKLinePagesOfTheMarkets) {
     std::string context = "600000.SH";
     frame->ContextCurrentCode = [&] { return context; };
