@@ -1010,4 +1010,51 @@ void ImageCanvas::setPixelColumn(Point top, int count, Color c) {
     }
 }
 
+void ImageCanvas::fillColumnRuns(std::span<const ColumnRun> runs, Color c) {
+    if (runs.empty() || target_.isNull())
+        return;
+    thread_.check();
+    const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
+    Rect one;
+    std::vector<Rect> many;
+    const std::span<const Rect> clips = deviceClips(one, many);
+    const std::uint32_t ink = Bitmap::toNative(c);
+    std::uint32_t* bits = target_.bits();
+    const std::ptrdiff_t stride = target_.width();
+    // Each row of the bitmap lies in a page of its own, so a tall column
+    // written top to bottom misses the address cache at every pixel. The
+    // runs go in tiles instead: a few dozen neighbouring columns across a
+    // band of rows few enough to stay in that cache.
+    constexpr std::size_t kTileColumns = 64;
+    constexpr int kBandRows = 32;
+    for (const Rect& clip : clips)
+        for (std::size_t first = 0; first < runs.size(); first += kTileColumns) {
+            const std::span<const ColumnRun> tile = runs.subspan(first, std::min(kTileColumns, runs.size() - first));
+            int lo = clip.bottom, hi = clip.top;
+            for (const ColumnRun& r : tile) {
+                const int x = r.x + ox;
+                if (x < clip.left || x >= clip.right || r.top >= r.bottom)
+                    continue;
+                lo = std::min(lo, r.top + oy);
+                hi = std::max(hi, r.bottom + oy);
+            }
+            lo = std::max(lo, clip.top);
+            hi = std::min(hi, clip.bottom);
+            for (int band = lo; band < hi; band += kBandRows) {
+                const int bandEnd = std::min(band + kBandRows, hi);
+                for (const ColumnRun& r : tile) {
+                    const int x = r.x + ox;
+                    if (x < clip.left || x >= clip.right)
+                        continue;
+                    const int from = std::max(r.top + oy, band), to = std::min(r.bottom + oy, bandEnd);
+                    if (from >= to)
+                        continue;
+                    std::uint32_t* at = bits + from * stride + x;
+                    for (int row = from; row < to; ++row, at += stride)
+                        *at = ink;
+                }
+            }
+        }
+}
+
 }  // namespace gfx

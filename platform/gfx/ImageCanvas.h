@@ -37,6 +37,7 @@ public:
     Color pixel(Point logical) const override;
     void setPixel(Point logical, Color c) override;
     void setPixelColumn(Point top, int count, Color c) override;
+    void fillColumnRuns(std::span<const ColumnRun> runs, Color c) override;
 
 private:
     struct Impl;
