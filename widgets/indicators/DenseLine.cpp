@@ -42,6 +42,12 @@ private:
     void Flush() {
         if (m_runs.empty())
             return;
+        // Most columns hold one run: the line passes through without turning back.
+        if (m_runs.size() == 1) {
+            m_done.push_back({m_x, m_runs.front().first, m_runs.front().second});
+            m_runs.clear();
+            return;
+        }
         std::sort(m_runs.begin(), m_runs.end());
         std::pair<int, int> cur = m_runs.front();
         for (std::size_t i = 1; i < m_runs.size(); ++i) {
