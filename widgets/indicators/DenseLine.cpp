@@ -4,15 +4,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 #include <vector>
 
 namespace widgets {
 
 namespace {
 
-// The rows of one column as they come, merged into runs, then all columns
-// filled in one call.
+// The rows of each column as they come, then all columns filled in one
+// call. A line going rightwards visits the pixels of a column one after
+// another, a row at a time, so they form one run: from where it enters the
+// column to the farthest row it reaches there.
 class TColumnRuns {
 public:
     TColumnRuns(gfx::Canvas& dc, gfx::Color ink) : m_dc(dc), m_ink(ink) {}
@@ -25,47 +26,24 @@ public:
 
     // Rows [top, bottom) of column x.
     void Add(int x, int top, int bottom) {
-        if (x != m_x) {
+        if (x != m_run.x || m_run.top >= m_run.bottom) {
             Flush();
-            m_x = x;
-        }
-        // A line runs on from where it was, so most rows extend the last run.
-        if (!m_runs.empty() && top <= m_runs.back().second && bottom >= m_runs.back().first) {
-            m_runs.back().first = std::min(m_runs.back().first, top);
-            m_runs.back().second = std::max(m_runs.back().second, bottom);
+            m_run = {x, top, bottom};
             return;
         }
-        m_runs.emplace_back(top, bottom);
+        m_run.top = std::min(m_run.top, top);
+        m_run.bottom = std::max(m_run.bottom, bottom);
     }
 
 private:
     void Flush() {
-        if (m_runs.empty())
-            return;
-        // Most columns hold one run: the line passes through without turning back.
-        if (m_runs.size() == 1) {
-            m_done.push_back({m_x, m_runs.front().first, m_runs.front().second});
-            m_runs.clear();
-            return;
-        }
-        std::sort(m_runs.begin(), m_runs.end());
-        std::pair<int, int> cur = m_runs.front();
-        for (std::size_t i = 1; i < m_runs.size(); ++i) {
-            if (m_runs[i].first <= cur.second) {
-                cur.second = std::max(cur.second, m_runs[i].second);
-                continue;
-            }
-            m_done.push_back({m_x, cur.first, cur.second});
-            cur = m_runs[i];
-        }
-        m_done.push_back({m_x, cur.first, cur.second});
-        m_runs.clear();
+        if (m_run.top < m_run.bottom)
+            m_done.push_back(m_run);
     }
 
     gfx::Canvas& m_dc;
     gfx::Color m_ink;
-    int m_x = 0;
-    std::vector<std::pair<int, int>> m_runs;
+    gfx::Canvas::ColumnRun m_run;  // the current column's, empty before the first
     std::vector<gfx::Canvas::ColumnRun> m_done;
 };
 
