@@ -566,6 +566,7 @@ bool ImageCanvas::solidLines(std::span<const Point> pts) {
     const std::uint32_t ink = Bitmap::toNative(pen.color);
     std::uint32_t* bits = target_.bits();
     const std::ptrdiff_t stride = target_.width();
+    std::vector<ColumnRun> upright;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const Point a = pts[i], b = pts[i + 1];
         if (a == b)
@@ -593,27 +594,28 @@ bool ImageCanvas::solidLines(std::span<const Point> pts) {
             });
             continue;
         }
-        Rect r;
-        if (a.y == b.y)
-            r = a.x < b.x ? Rect{a.x, a.y, b.x, a.y + 1} : Rect{b.x + 1, a.y, a.x + 1, a.y + 1};
-        else
-            r = a.y < b.y ? Rect{a.x, a.y, a.x + 1, b.y} : Rect{a.x, b.y + 1, a.x + 1, a.y + 1};
-        r = r.offset(ox, oy);
+        if (a.x == b.x) {
+            // Upright ones wait to be written together: one ink, so their
+            // order does not matter.
+            const ColumnRun run = a.y < b.y ? ColumnRun{a.x, a.y, b.y} : ColumnRun{a.x, b.y + 1, a.y + 1};
+            if (pts.size() == 2)
+                writeColumnRuns({&run, 1}, ink, clips);
+            else
+                upright.push_back(run);
+            continue;
+        }
+        const Rect r = (a.x < b.x ? Rect{a.x, a.y, b.x, a.y + 1} : Rect{b.x + 1, a.y, a.x + 1, a.y + 1}).offset(ox, oy);
         for (const Rect& c : clips) {
             Rect k;
             if (!intersectRect(k, r, c))
                 continue;
-            if (k.right - k.left == 1) {
-                for (int y = k.top; y < k.bottom; ++y)
-                    bits[y * stride + k.left] = ink;
-                continue;
-            }
             for (int y = k.top; y < k.bottom; ++y) {
                 std::uint32_t* row = bits + y * stride;
                 fillInkRun(row + k.left, row + k.right, ink);
             }
         }
     }
+    writeColumnRuns(upright, ink, clips);
     return true;
 }
 
@@ -1014,11 +1016,13 @@ void ImageCanvas::fillColumnRuns(std::span<const ColumnRun> runs, Color c) {
     if (runs.empty() || target_.isNull())
         return;
     thread_.check();
-    const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
     Rect one;
     std::vector<Rect> many;
-    const std::span<const Rect> clips = deviceClips(one, many);
-    const std::uint32_t ink = Bitmap::toNative(c);
+    writeColumnRuns(runs, Bitmap::toNative(c), deviceClips(one, many));
+}
+
+void ImageCanvas::writeColumnRuns(std::span<const ColumnRun> runs, std::uint32_t ink, std::span<const Rect> clips) {
+    const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
     std::uint32_t* bits = target_.bits();
     const std::ptrdiff_t stride = target_.width();
     // Each row of the bitmap lies in a page of its own, so a tall column
