@@ -167,6 +167,11 @@ void Canvas::setPixelColumn(Point top, int count, Color c) {
         setPixel({top.x, top.y + i}, c);
 }
 
+void Canvas::fillColumnRuns(std::span<const ColumnRun> runs, Color c) {
+    for (const ColumnRun& r : runs)
+        setPixelColumn({r.x, r.top}, r.bottom - r.top, c);
+}
+
 void Canvas::gradientFill(const Rect& r, Color from, Color to, bool horizontal) {
     if (r.isEmpty())
         return;

@@ -149,6 +149,16 @@ public:
     // `count` pixels of column `top.x` from `top` downward, as setPixel sets
     // each of them; a back end with pixels of its own writes them at once.
     virtual void setPixelColumn(Point top, int count, Color c);
+    // Rows top..bottom-1 of column x for every run, as setPixelColumn sets
+    // them one by one; one call for the thousands of one-pixel columns of a
+    // chart, so a back end with pixels sets its clip up once.
+    struct ColumnRun {
+        int x = 0;
+        int top = 0;
+        int bottom = 0;
+        friend bool operator==(const ColumnRun&, const ColumnRun&) = default;
+    };
+    virtual void fillColumnRuns(std::span<const ColumnRun> runs, Color c);
 
 protected:
     Canvas() = default;

@@ -566,6 +566,7 @@ bool ImageCanvas::solidLines(std::span<const Point> pts) {
     const std::uint32_t ink = Bitmap::toNative(pen.color);
     std::uint32_t* bits = target_.bits();
     const std::ptrdiff_t stride = target_.width();
+    std::vector<ColumnRun> upright;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const Point a = pts[i], b = pts[i + 1];
         if (a == b)
@@ -593,27 +594,28 @@ bool ImageCanvas::solidLines(std::span<const Point> pts) {
             });
             continue;
         }
-        Rect r;
-        if (a.y == b.y)
-            r = a.x < b.x ? Rect{a.x, a.y, b.x, a.y + 1} : Rect{b.x + 1, a.y, a.x + 1, a.y + 1};
-        else
-            r = a.y < b.y ? Rect{a.x, a.y, a.x + 1, b.y} : Rect{a.x, b.y + 1, a.x + 1, a.y + 1};
-        r = r.offset(ox, oy);
+        if (a.x == b.x) {
+            // Upright ones wait to be written together: one ink, so their
+            // order does not matter.
+            const ColumnRun run = a.y < b.y ? ColumnRun{a.x, a.y, b.y} : ColumnRun{a.x, b.y + 1, a.y + 1};
+            if (pts.size() == 2)
+                writeColumnRuns({&run, 1}, ink, clips);
+            else
+                upright.push_back(run);
+            continue;
+        }
+        const Rect r = (a.x < b.x ? Rect{a.x, a.y, b.x, a.y + 1} : Rect{b.x + 1, a.y, a.x + 1, a.y + 1}).offset(ox, oy);
         for (const Rect& c : clips) {
             Rect k;
             if (!intersectRect(k, r, c))
                 continue;
-            if (k.right - k.left == 1) {
-                for (int y = k.top; y < k.bottom; ++y)
-                    bits[y * stride + k.left] = ink;
-                continue;
-            }
             for (int y = k.top; y < k.bottom; ++y) {
                 std::uint32_t* row = bits + y * stride;
                 fillInkRun(row + k.left, row + k.right, ink);
             }
         }
     }
+    writeColumnRuns(upright, ink, clips);
     return true;
 }
 
@@ -1008,6 +1010,55 @@ void ImageCanvas::setPixelColumn(Point top, int count, Color c) {
         for (int row = k.top; row < k.bottom; ++row)
             bits[row * stride + x] = ink;
     }
+}
+
+void ImageCanvas::fillColumnRuns(std::span<const ColumnRun> runs, Color c) {
+    if (runs.empty() || target_.isNull())
+        return;
+    thread_.check();
+    Rect one;
+    std::vector<Rect> many;
+    writeColumnRuns(runs, Bitmap::toNative(c), deviceClips(one, many));
+}
+
+void ImageCanvas::writeColumnRuns(std::span<const ColumnRun> runs, std::uint32_t ink, std::span<const Rect> clips) {
+    const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
+    std::uint32_t* bits = target_.bits();
+    const std::ptrdiff_t stride = target_.width();
+    // Each row of the bitmap lies in a page of its own, so a tall column
+    // written top to bottom misses the address cache at every pixel. The
+    // runs go in tiles instead: a few dozen neighbouring columns across a
+    // band of rows few enough to stay in that cache.
+    constexpr std::size_t kTileColumns = 64;
+    constexpr int kBandRows = 32;
+    for (const Rect& clip : clips)
+        for (std::size_t first = 0; first < runs.size(); first += kTileColumns) {
+            const std::span<const ColumnRun> tile = runs.subspan(first, std::min(kTileColumns, runs.size() - first));
+            int lo = clip.bottom, hi = clip.top;
+            for (const ColumnRun& r : tile) {
+                const int x = r.x + ox;
+                if (x < clip.left || x >= clip.right || r.top >= r.bottom)
+                    continue;
+                lo = std::min(lo, r.top + oy);
+                hi = std::max(hi, r.bottom + oy);
+            }
+            lo = std::max(lo, clip.top);
+            hi = std::min(hi, clip.bottom);
+            for (int band = lo; band < hi; band += kBandRows) {
+                const int bandEnd = std::min(band + kBandRows, hi);
+                for (const ColumnRun& r : tile) {
+                    const int x = r.x + ox;
+                    if (x < clip.left || x >= clip.right)
+                        continue;
+                    const int from = std::max(r.top + oy, band), to = std::min(r.bottom + oy, bandEnd);
+                    if (from >= to)
+                        continue;
+                    std::uint32_t* at = bits + from * stride + x;
+                    for (int row = from; row < to; ++row, at += stride)
+                        *at = ink;
+                }
+            }
+        }
 }
 
 }  // namespace gfx

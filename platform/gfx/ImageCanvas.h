@@ -6,6 +6,7 @@
 
 #include "platform/gfx/Canvas.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,7 @@ public:
     Color pixel(Point logical) const override;
     void setPixel(Point logical, Color c) override;
     void setPixelColumn(Point top, int count, Color c) override;
+    void fillColumnRuns(std::span<const ColumnRun> runs, Color c) override;
 
 private:
     struct Impl;
@@ -51,6 +53,9 @@ private:
     // A solid fill written straight into the bitmap (in the copy mix mode
     // only, with AWithRop); false when the brush or the mode needs the painter.
     bool solidFill(const Rect& logical, const Brush& brush, bool AWithRop);
+    // Rows top..bottom-1 of each run's column (logical) in `ink` (native),
+    // within `clips` (device pixels).
+    void writeColumnRuns(std::span<const ColumnRun> runs, std::uint32_t ink, std::span<const Rect> clips);
     // The clip's rectangles within the target, in device pixels: ABuffer
     // holds them unless there is one (then AOne does).
     std::span<const Rect> deviceClips(Rect& AOne, std::vector<Rect>& ABuffer) const;

@@ -69,15 +69,34 @@ std::uint32_t DefaultIndexFocus(const std::vector<TIndexPaneInfo>& panes, std::u
 
 namespace {
 
-// Sunday 1 .. Saturday 7; 0 for a date that does not exist.
-int DayOfWeek(int date) {
-    using namespace std::chrono;
-    const year_month_day ymd{year{date / 10000}, month{static_cast<unsigned>(date / 100 % 100)},
-                             day{static_cast<unsigned>(date % 100)}};
-    if (!ymd.ok())
-        return 0;
-    return static_cast<int>(weekday{sys_days{ymd}}.c_encoding()) + 1;
-}
+// Weekdays of dates, a calendar conversion a month (day bars come month by
+// month) rather than one a bar.
+class TWeekdays {
+public:
+    // Sunday 1 .. Saturday 7; 0 for a date that does not exist.
+    int Of(int date) {
+        // yyyymm: the year and the month both follow from it.
+        const int month = date / 100;
+        if (!m_known || month != m_month) {
+            using namespace std::chrono;
+            const year_month ym{year{date / 10000}, std::chrono::month{static_cast<unsigned>(date / 100 % 100)}};
+            m_known = true;
+            m_month = month;
+            m_days = ym.ok() ? static_cast<unsigned>((ym / last).day()) : 0;
+            m_first = ym.ok() ? weekday{sys_days{ym / 1}}.c_encoding() : 0;
+        }
+        const int day = date % 100;
+        if (day < 1 || static_cast<unsigned>(day) > m_days)
+            return 0;
+        return static_cast<int>((m_first + static_cast<unsigned>(day) - 1) % 7) + 1;
+    }
+
+private:
+    bool m_known = false;
+    int m_month = 0;
+    unsigned m_days = 0;   // in the month; 0 when it does not exist
+    unsigned m_first = 0;  // weekday of its first day, Sunday 0
+};
 
 std::string TwoDigits(int v) {
     char buf[8];
@@ -93,6 +112,7 @@ std::vector<TAxisMark> DayAxisMarks(const std::vector<TAxisBar>& bars, int minSp
     int lastTick = -5;
     int prevMonth = -1;
     int prevWeekday = 0;
+    TWeekdays weekdays;
     for (const TAxisBar& b : bars) {
         const int month = b.Date / 100 % 100;
         if (month != prevMonth && (month == 1 || b.X > lastLabel + minSpacing)) {
@@ -112,7 +132,7 @@ std::vector<TAxisMark> DayAxisMarks(const std::vector<TAxisBar>& bars, int minSp
         // The weekday (a calendar conversion per bar) only for the ticks.
         if (!withWeekTicks)
             continue;
-        const int wd = DayOfWeek(b.Date);
+        const int wd = weekdays.Of(b.Date);
         if (wd != 0 && wd < prevWeekday && b.X > lastTick + 5) {
             marks.push_back({b.X, {}});
             lastTick = b.X;

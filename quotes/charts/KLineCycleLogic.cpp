@@ -120,12 +120,6 @@ int TKLineCycleLogic::ColumnOf(double position) const {
     return Trunc((position + m_dXOrg) * pitch) + m_nXOrg - FHalfKLine;
 }
 
-int TKLineCycleLogic::RowOf(double v) const {
-    if (m_dYAxisLen == 0)
-        return m_nYOrg;
-    return m_nYOrg - Trunc((v - m_dYOrg) * m_nYLen / m_dYAxisLen);
-}
-
 void TKLineCycleLogic::FillKLineData(int nCycle, double dHigh, double dLow, double dOpen, double dClose,
                                      double dPrevClose, TKLineData& data) const {
     data.XPos = ColumnOf(nCycle);

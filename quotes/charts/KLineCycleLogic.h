@@ -8,6 +8,7 @@
 // Not synchronised: one thread at a time, its chart's.
 
 #include "widgets/chart/ChartLines.h"
+#include "widgets/chart/PixelMath.h"
 #include "widgets/chart/VirtualCoordinate.h"
 
 namespace quotes::charts {
@@ -66,7 +67,13 @@ public:
 
     // Pixel column of a position (bar number + 1) and pixel row of a value.
     int ColumnOf(double position) const;
-    int RowOf(double value) const;
+    // Inline: every bar's four prices and every MA value of a view pass
+    // through it.
+    int RowOf(double value) const {
+        if (m_dYAxisLen == 0)
+            return m_nYOrg;
+        return m_nYOrg - widgets::pixel::Trunc((value - m_dYOrg) * m_nYLen / m_dYAxisLen);
+    }
     double Pitch() const;
 
 private:

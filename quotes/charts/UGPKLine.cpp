@@ -485,15 +485,30 @@ bool TGPKLine::CalcKLineDrawData() {
         // Open and close rows at every zoom: a column of many bars shows the
         // first open and the last close.
         m_vcKLine.FillKLineData(pos, map(high[c]), map(low[c]), map(open[c]), map(close[c]), map(pc), rec);
-        for (int i = 0; i < kMALineCount; ++i) {
-            if (!m_maSet.Lines()[static_cast<std::size_t>(i)].Visible)
-                continue;
-            const std::span<const double> values = maValues[static_cast<std::size_t>(i)];
-            const int p = maStart[static_cast<std::size_t>(i)];
-            if (p - 1 < 0 || static_cast<int>(c) < p - 1 || c >= values.size())
-                continue;
-            reducers[static_cast<std::size_t>(i)].Add({rec.XPos, m_vcKLine.RowOf(map(values[c]))});
-        }
+    }
+    // Each line's points in bar order, a line at a time: the bars it has a
+    // value for, from its first valid one.
+    for (int i = 0; i < kMALineCount; ++i) {
+        if (!m_maSet.Lines()[static_cast<std::size_t>(i)].Visible)
+            continue;
+        const std::span<const double> values = maValues[static_cast<std::size_t>(i)];
+        const int p = maStart[static_cast<std::size_t>(i)];
+        if (p - 1 < 0)
+            continue;
+        const int from = std::max(0, p - 1 - start);
+        const int to = static_cast<int>(std::min<std::size_t>(
+            static_cast<std::size_t>(viewed),
+            values.size() > static_cast<std::size_t>(start) ? values.size() - static_cast<std::size_t>(start) : 0));
+        if (from >= to)
+            continue;
+        widgets::TColumnReducer& reduce = reducers[static_cast<std::size_t>(i)];
+        const double* v = values.data() + start;
+        if (log)
+            for (int d = from; d < to; ++d)
+                reduce.Add({m_data[static_cast<std::size_t>(d)].XPos, m_vcKLine.RowOf(map(v[d]))});
+        else
+            for (int d = from; d < to; ++d)
+                reduce.Add({m_data[static_cast<std::size_t>(d)].XPos, m_vcKLine.RowOf(v[d])});
     }
     for (auto& r : reducers)
         r.Flush();

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace widgets {
 
@@ -275,9 +276,33 @@ void TKLine::DrawFast(gfx::Canvas& dc) {
 }
 
 void TKLine::DrawCandlesFast(gfx::Canvas& dc) {
+    const gfx::Pen rise = CandlePen("HQC_KLINERISE"), drop = CandlePen("HQC_KLINEDROP");
+    auto thin = [](const gfx::Pen& p) { return p.style == gfx::PenStyle::Solid && p.width <= 1; };
+    if (m_nKLineWidth < 2 && thin(rise) && thin(drop) && dc.rop2() == gfx::Rop2::Copy && !dc.antialias()) {
+        // Wicks alone, one column each: the rows a one-pixel pen sets from
+        // high to low (low left out), one fill call a pen. Columns going
+        // rightwards never overlap, so the order of the two calls does not
+        // matter.
+        std::vector<gfx::Canvas::ColumnRun> runs[2];
+        const std::span<const TKLineData> columns = Columns();
+        bool rightwards = true;
+        for (std::size_t i = 0; i < columns.size() && rightwards; ++i) {
+            const TKLineData& d = columns[i];
+            rightwards = i == 0 || d.XPos > columns[i - 1].XPos;
+            const bool risePen = d.nRectStyle == 1 || (d.nRectStyle != 2 && d.bRed);
+            if (d.nHigh < d.nLow)
+                runs[risePen].push_back({d.XPos, d.nHigh, d.nLow});
+            else if (d.nHigh > d.nLow)
+                runs[risePen].push_back({d.XPos, d.nLow + 1, d.nHigh + 1});
+        }
+        if (rightwards) {
+            dc.fillColumnRuns(runs[1], rise.color);
+            dc.fillColumnRuns(runs[0], drop.color);
+            return;
+        }
+    }
     const gfx::CanvasState saved = dc.saveState();
     const int half = m_nKLineWidth / 2;
-    const gfx::Pen rise = CandlePen("HQC_KLINERISE"), drop = CandlePen("HQC_KLINEDROP");
     const gfx::Brush riseBody = IsDrawRiseRange ? SchemeBrush("HQC_KLINERISE") : SchemeBrush("HQC_BACKGD"),
                      dropBody = SchemeBrush("HQC_KLINEDROP");
     for (const TKLineData& d : Columns()) {

@@ -2,26 +2,6 @@
 
 namespace widgets {
 
-void TColumnReducer::Add(gfx::Point p) {
-    if (n_ > 0 && p.x != first_.x)
-        Flush();
-    if (n_ == 0) {
-        first_ = lo_ = hi_ = p;
-        loAt_ = hiAt_ = 0;
-    } else {
-        if (p.y < lo_.y) {
-            lo_ = p;
-            loAt_ = n_;
-        }
-        if (p.y > hi_.y) {
-            hi_ = p;
-            hiAt_ = n_;
-        }
-    }
-    last_ = p;
-    ++n_;
-}
-
 void TColumnReducer::Flush() {
     if (n_ == 0)
         return;

@@ -15,7 +15,26 @@ class TColumnReducer {
 public:
     // Receives the kept points, in order.
     explicit TColumnReducer(std::function<void(gfx::Point)> out) : out_(std::move(out)) {}
-    void Add(gfx::Point p);
+    // Inline: every point of every line of a view passes through it.
+    void Add(gfx::Point p) {
+        if (n_ > 0 && p.x != first_.x)
+            Flush();
+        if (n_ == 0) {
+            first_ = lo_ = hi_ = p;
+            loAt_ = hiAt_ = 0;
+        } else {
+            if (p.y < lo_.y) {
+                lo_ = p;
+                loAt_ = n_;
+            }
+            if (p.y > hi_.y) {
+                hi_ = p;
+                hiAt_ = n_;
+            }
+        }
+        last_ = p;
+        ++n_;
+    }
     // Ends the current column (call once after the last point).
     void Flush();
 

@@ -4,71 +4,50 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 #include <vector>
 
 namespace widgets {
 
 namespace {
 
-// The rows of one column as they come, then merged and filled.
+// The rows of each column as they come, then all columns filled in one
+// call. A line going rightwards visits the pixels of a column one after
+// another, a row at a time, so they form one run: from where it enters the
+// column to the farthest row it reaches there.
 class TColumnRuns {
 public:
     TColumnRuns(gfx::Canvas& dc, gfx::Color ink) : m_dc(dc), m_ink(ink) {}
-    ~TColumnRuns() { Flush(); }
+    ~TColumnRuns() {
+        Flush();
+        m_dc.fillColumnRuns(m_done, m_ink);
+    }
     TColumnRuns(const TColumnRuns&) = delete;
     TColumnRuns& operator=(const TColumnRuns&) = delete;
 
     // Rows [top, bottom) of column x.
     void Add(int x, int top, int bottom) {
-        if (x != m_x) {
+        if (x != m_run.x || m_run.top >= m_run.bottom) {
             Flush();
-            m_x = x;
-        }
-        // A line runs on from where it was, so most rows extend the last run.
-        if (!m_runs.empty() && top <= m_runs.back().second && bottom >= m_runs.back().first) {
-            m_runs.back().first = std::min(m_runs.back().first, top);
-            m_runs.back().second = std::max(m_runs.back().second, bottom);
+            m_run = {x, top, bottom};
             return;
         }
-        m_runs.emplace_back(top, bottom);
+        m_run.top = std::min(m_run.top, top);
+        m_run.bottom = std::max(m_run.bottom, bottom);
     }
 
 private:
     void Flush() {
-        if (m_runs.empty())
-            return;
-        std::sort(m_runs.begin(), m_runs.end());
-        std::pair<int, int> cur = m_runs.front();
-        for (std::size_t i = 1; i < m_runs.size(); ++i) {
-            if (m_runs[i].first <= cur.second) {
-                cur.second = std::max(cur.second, m_runs[i].second);
-                continue;
-            }
-            Fill(cur);
-            cur = m_runs[i];
-        }
-        Fill(cur);
-        m_runs.clear();
+        if (m_run.top < m_run.bottom)
+            m_done.push_back(m_run);
     }
-    void Fill(std::pair<int, int> rows) { FillColumnRun(m_dc, m_x, rows.first, rows.second, m_ink); }
 
     gfx::Canvas& m_dc;
     gfx::Color m_ink;
-    int m_x = 0;
-    std::vector<std::pair<int, int>> m_runs;
+    gfx::Canvas::ColumnRun m_run;  // the current column's, empty before the first
+    std::vector<gfx::Canvas::ColumnRun> m_done;
 };
 
 }  // namespace
-
-void FillColumnRun(gfx::Canvas& dc, int x, int top, int bottom, gfx::Color ink) {
-    constexpr int kLongestByPixel = 32;
-    if (bottom - top > kLongestByPixel) {
-        dc.fillSolid({x, top, x + 1, bottom}, ink);
-        return;
-    }
-    dc.setPixelColumn({x, top}, bottom - top, ink);
-}
 
 void DrawDensePolyline(gfx::Canvas& dc, std::span<const gfx::Point> pts) {
     const gfx::Pen& pen = dc.state().pen;
@@ -97,8 +76,38 @@ void DrawDensePolyline(gfx::Canvas& dc, std::span<const gfx::Point> pts) {
         } else if (a.y == b.y) {
             for (int x = a.x; x < b.x; ++x)
                 runs.Add(x, a.y, a.y + 1);
+        } else if (b.x - a.x == 1 && std::abs(b.y - a.y) > 1) {
+            // A steep step to the next column, the commonest: the line
+            // raster keeps the first half of the rows and the middle one in
+            // a's column, the rest in b's.
+            const int rows = std::abs(b.y - a.y), here = rows / 2 + 1;
+            if (b.y > a.y) {
+                runs.Add(a.x, a.y, a.y + here);
+                if (rows > here)
+                    runs.Add(b.x, a.y + here, b.y);
+            } else {
+                runs.Add(a.x, a.y - here + 1, a.y + 1);
+                if (rows > here)
+                    runs.Add(b.x, b.y + 1, a.y - here + 1);
+            }
         } else {
-            gfx::forEachLinePixel(a, b, [&](int x, int y) { runs.Add(x, y, y + 1); });
+            // The pixels of one column come one after another: handed on
+            // as one run each.
+            int x0 = a.x, top = a.y, bottom = a.y;
+            gfx::forEachLinePixel(a, b, [&](int x, int y) {
+                if (x == x0 && (y == bottom || y == top - 1)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                    return;
+                }
+                if (bottom > top)
+                    runs.Add(x0, top, bottom);
+                x0 = x;
+                top = y;
+                bottom = y + 1;
+            });
+            if (bottom > top)
+                runs.Add(x0, top, bottom);
         }
     }
 }

@@ -17,9 +17,4 @@ namespace widgets {
 // otherwise `dc.polyline(pts)` itself.
 void DrawDensePolyline(gfx::Canvas& dc, std::span<const gfx::Point> pts);
 
-// Rows [top, bottom) of column x in `ink`, as a one-pixel solid pen in the
-// copy mode sets them: short runs pixel by pixel (a pixel costs far less than
-// a fill call), longer ones as one fill.
-void FillColumnRun(gfx::Canvas& dc, int x, int top, int bottom, gfx::Color ink);
-
 }  // namespace widgets

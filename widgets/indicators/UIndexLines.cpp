@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace widgets {
 
@@ -59,22 +60,37 @@ public:
         // one pixel wide solid ink.
         auto thin = [](const gfx::Pen& p) { return p.style == gfx::PenStyle::Solid && p.width <= 1; };
         const bool hides = dc.rop2() == gfx::Rop2::Copy && thin(pens[0]) && thin(pens[1]);
+        // There the parts showing are what a one-pixel solid pen sets: runs
+        // of rows a pen, filled in one call each. Columns never overlap
+        // while they go rightwards, so the order of the fills and strokes
+        // does not matter; a column not to the right of the last first has
+        // what is held filled.
+        std::vector<gfx::Canvas::ColumnRun> runs[2];
+        auto fill = [&] {
+            for (int pen : {0, 1}) {
+                dc.fillColumnRuns(runs[pen], pens[pen].color);
+                runs[pen].clear();
+            }
+        };
         for (std::size_t a = 0; a < m_all.size();) {
             std::size_t b = a + 1;
             while (b < m_all.size() && m_all[b].x == m_all[a].x)
                 ++b;
+            if (a > 0 && m_all[a].x <= m_all[a - 1].x)
+                fill();
             if (b - a == 1 || !hides || !Reduce(a, b)) {
                 for (std::size_t i = a; i < b; ++i)
                     stroke(m_all[i].x, m_all[i].from, m_all[i].to, m_all[i].pen);
             } else {
-                // The parts are what a one-pixel solid pen would set: plain fills.
                 for (const TStroke& s : m_parts) {
                     const auto [top, bottom] = Rows(s);
-                    FillColumnRun(dc, s.x, top, bottom, pens[s.pen].color);
+                    if (top < bottom)
+                        runs[s.pen].push_back({s.x, top, bottom});
                 }
             }
             a = b;
         }
+        fill();
     }
 
 private:

@@ -448,6 +448,40 @@ TEST(ImageCanvas, APixelColumnSetsWhatItsPixelsSetOneByOne) {
     }
 }
 
+TEST(ImageCanvas, ColumnRunsSetWhatTheirColumnsSetOneByOne) {
+    // Runs reaching past every edge of the bitmap, across both pieces of a
+    // clip and outside it, empty and upside-down ones, two runs in one
+    // column; with and without a clip, under a viewport origin.
+    using Run = Canvas::ColumnRun;
+    const std::vector<Run> runs{{-3, 0, 10},  {0, -20, 60}, {1, 5, 6},   {5, 2, 30},   {5, 35, 40}, {9, 18, 26},
+                                {20, 10, 10}, {21, 12, 4},  {30, 0, 48}, {45, 40, 70}, {46, -5, 2}, {50, 0, 48}};
+    for (const bool clipped : {false, true}) {
+        Bitmap fast(48, 48), slow(48, 48);
+        fast.fill(kRed);
+        slow.fill(kRed);
+        for (Bitmap* b : {&fast, &slow}) {
+            ImageCanvas c(*b);
+            c.setViewportOrg({2, -3});
+            if (clipped) {
+                c.intersectClipRect({-2, 3, 38, 51});
+                c.excludeClipRect({-2, 23, 8, 51});
+            }
+            if (b == &fast)
+                c.fillColumnRuns(runs, kBlue);
+            else
+                for (const Run& r : runs)
+                    c.setPixelColumn({r.x, r.top}, r.bottom - r.top, kBlue);
+        }
+        int set = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) {
+                ASSERT_EQ(fast.pixel(x, y), slow.pixel(x, y)) << "clipped " << clipped << " at " << x << "," << y;
+                set += fast.pixel(x, y) == kBlue;
+            }
+        EXPECT_GT(set, 50);
+    }
+}
+
 // The reference painter clipped to the rectangles and moved by the origin,
 // as the canvas under test is.
 void ClipAndPlace(QPainter& APainter, const std::vector<Rect>& AClip, Point AOrigin) {

@@ -104,6 +104,22 @@ TEST(ContainerLogic, WeekTicksWhereTheWeekdayFalls) {
     EXPECT_EQ(ticks, (std::vector<int>{30}));  // Mon 15 lies only 4 px after the last tick
 }
 
+TEST(ContainerLogic, WeekTicksAcrossMonthsYearsAndDatesThatDoNotExist) {
+    // Thu 2024-02-29 (a leap day), Fri 03-01, Mon 03-04 (new week); 2023-02-29
+    // does not exist, so Mon 2023-03-06 follows no weekday; Sun 2023-12-31
+    // (new week), Mon 2024-01-01, Sat 01-06, Sun 01-07 (new week); month 13.
+    const int dates[] = {20240229, 20240301, 20240304, 20230229, 20230306,
+                         20231231, 20240101, 20240106, 20240107, 20241301};
+    std::vector<TAxisBar> bars;
+    for (int i = 0; i < 10; ++i)
+        bars.push_back({dates[i], 0, 10 * (i + 1)});
+    std::vector<int> ticks;
+    for (const TAxisMark& m : DayAxisMarks(bars, 1000, true))
+        if (m.Text.empty())
+            ticks.push_back(m.X);
+    EXPECT_EQ(ticks, (std::vector<int>{30, 60, 90}));
+}
+
 TEST(ContainerLogic, MinuteLabelsAtDayStartsAndHourGapsMoreThan80PixelsApart) {
     const std::vector<TAxisBar> bars{
         {20240314, 93000, 5},     // first bar of a day
