@@ -117,6 +117,8 @@ void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AIn
         FPublished.reserve(FRecords->size());
     if (commands)
         FCommands.reserve(FRecords->size());
+    if (AInfo)
+        AInfo->SetSecurityRecords(FRecords);
     for (std::size_t i = 0; i < FRecords->size(); ++i) {
         const TZrSecurityRecord& r = (*FRecords)[i];
         if (data) {
@@ -124,8 +126,6 @@ void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AIn
             data->AddSecurity(security);
             FPublished.push_back(std::move(security));
         }
-        if (AInfo)
-            AInfo->SetSecurityInfo(r.ZelmCode, r.ENName, r.ListDate, r.IssuePrice);
         if (commands) {
             FCommands.push_back(std::make_unique<TZrSecurityCommand>(static_cast<std::uint32_t>(FCommands.size()),
                                                                      r.ZelmCode, r.StockType, AContext));
