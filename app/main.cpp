@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
     // Before the first large allocation: indicator lines recomputed on every
     // update reuse freed storage instead of faulting it in again.
     platform::memory::keepFreedMemory();
+    // The program and the libraries it links are bound by now (the add-ins
+    // are released again once they are loaded).
+    platform::memory::releaseLoadTimeTables();
     gEarlyQtLines.emplace();
     qInstallMessageHandler(&QtMessageToLog);
     platform::setAffinityReport(&AffinityToLog);

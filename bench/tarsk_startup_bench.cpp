@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tests/TarskRig.h"
@@ -75,6 +76,23 @@ std::map<std::string, long> residentByOwner(pid_t pid) {
     return owners;
 }
 
+// The resident kilobytes of a running process that no file backs (heap,
+// stacks, written copies of data) and that files back (code, fonts, read-only
+// data, which the system can drop and read again), from its status; zeros
+// when it is gone.
+std::pair<long, long> residentAnonAndFile(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long anon = 0, file = 0;
+    for (long kb = 0; status >> key;) {
+        if (key == "RssAnon:" && status >> kb)
+            anon = kb;
+        else if (key == "RssFile:" && status >> kb)
+            file = kb;
+    }
+    return {anon, file};
+}
+
 void BM_SpawnBaseline(benchmark::State& state) {
     for (auto _ : state)
         if (!runBare()) {
@@ -110,7 +128,9 @@ BENCHMARK(BM_TarskExecToRunning)->Unit(benchmark::kMillisecond)->UseManualTime()
 // is taken two seconds after running), then ended; beside the peak of a
 // program that does nothing, both read from the kernel at the child's end.
 // The largest owners of resident memory as the picture is written (the
-// heap, the program, Qt's libraries, ...) follow as owner_* counters.
+// heap, the program, Qt's libraries, ...) follow as owner_* counters, and
+// the resident set then split into what no file backs and what files back
+// (rss_anon_mb, rss_file_mb).
 void BM_TarskPeakRss(benchmark::State& state) {
     if (!rigOf(state))
         return;
@@ -120,6 +140,7 @@ void BM_TarskPeakRss(benchmark::State& state) {
     double peakMb = 0.0;
     double baselineMb = 0.0;
     std::map<std::string, long> owners;
+    std::pair<long, long> anonAndFile{0, 0};
     for (auto _ : state) {
         const std::optional<long> bareKb = runBare();
         if (!bareKb) {
@@ -132,8 +153,10 @@ void BM_TarskPeakRss(benchmark::State& state) {
             r.StartTarsk({"/autologin"}, {{"TARSK_SCREENSHOT", shot}, {"TARSK_SCREENSHOT_DELAY_MS", "2000"}});
         const auto line = tarsk.ReadLine(40s);
         // The owners as the picture is written (the program then ends).
-        if (line == shot)
+        if (line == shot) {
             owners = residentByOwner(tarsk.Pid());
+            anonAndFile = residentAnonAndFile(tarsk.Pid());
+        }
         if (line != shot || !std::filesystem::exists(shot) || tarsk.Wait(30s) != 0 || tarsk.PeakRssKb() <= 0) {
             state.SkipWithError("Tarsk did not reach running or did not end with 0");
             return;
@@ -151,6 +174,8 @@ void BM_TarskPeakRss(benchmark::State& state) {
             name = name.substr(1, name.size() - 2);
         state.counters["owner_" + name] = static_cast<double>(largest[k].first) / 1024.0;
     }
+    state.counters["rss_anon_mb"] = static_cast<double>(anonAndFile.first) / 1024.0;
+    state.counters["rss_file_mb"] = static_cast<double>(anonAndFile.second) / 1024.0;
     state.counters["peak_mb"] = peakMb;
     state.counters["target_mb"] = kTargetMb;
     state.counters["x_target"] = peakMb / kTargetMb;

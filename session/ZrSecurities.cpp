@@ -22,8 +22,12 @@ std::vector<TZrSecurityRecord> ParseCodeFile(const std::string& APayload) {
     const TNameValueText text = TNameValueText::Parse(APayload);
     if (text.Value("flag") != "1")
         throw EReadError("code file: the service refused it: " + text.Value("error"));
+    const std::vector<std::string> rows = text.Values("security");
+    // Sized once: the records stay for the session, and a vector grown by
+    // doubling would keep up to half of itself unused.
     std::vector<TZrSecurityRecord> records;
-    for (const std::string& row : text.Values("security")) {
+    records.reserve(rows.size());
+    for (const std::string& row : rows) {
         std::vector<std::string> f = SplitRow(row);
         f.resize(7);
         if (f[0].empty())
@@ -109,6 +113,12 @@ void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AIn
     ZrPtr<IZrCacheSessionData> data =
         AContext ? zrQuery<IZrCacheSessionData>(AContext->GetCache()) : ZrPtr<IZrCacheSessionData>();
     ZrPtr<IZrCommand> commands = AContext ? AContext->GetCommands() : nullptr;
+    if (data)
+        FPublished.reserve(FRecords->size());
+    if (commands)
+        FCommands.reserve(FRecords->size());
+    if (AInfo)
+        AInfo->SetSecurityRecords(FRecords);
     for (std::size_t i = 0; i < FRecords->size(); ++i) {
         const TZrSecurityRecord& r = (*FRecords)[i];
         if (data) {
@@ -116,8 +126,6 @@ void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AIn
             data->AddSecurity(security);
             FPublished.push_back(std::move(security));
         }
-        if (AInfo)
-            AInfo->SetSecurityInfo(r.ZelmCode, r.ENName, r.ListDate, r.IssuePrice);
         if (commands) {
             FCommands.push_back(std::make_unique<TZrSecurityCommand>(static_cast<std::uint32_t>(FCommands.size()),
                                                                      r.ZelmCode, r.StockType, AContext));

@@ -1,6 +1,9 @@
 #include "session/ZrSessionServices.h"
 
+#include <algorithm>
+
 #include "platform/text/Text.h"
+#include "session/ZrSecurities.h"
 
 namespace session {
 
@@ -28,12 +31,37 @@ private:
     double FIssue;
 };
 
+// A record's facts, read where the security store keeps them.
+class TRecordInfo : public TZrRefCounted, public ISecurityInfo {
+public:
+    TRecordInfo(std::shared_ptr<const std::vector<TZrSecurityRecord>> ARecords, std::size_t AIndex)
+        : FRecords(std::move(ARecords)), FIndex(AIndex) {}
+    std::string GetENName() override { return (*FRecords)[FIndex].ENName; }
+    std::string GetListDate() override { return (*FRecords)[FIndex].ListDate; }
+    double GetIssuePrice() override { return (*FRecords)[FIndex].IssuePrice; }
+
+private:
+    std::shared_ptr<const std::vector<TZrSecurityRecord>> FRecords;
+    std::size_t FIndex;
+};
+
 }  // namespace
 
 void TZrSecurityInfoManager::GetSecurityInfo(const std::string& ACode, ZrPtr<ISecurityInfo>& AInfo) {
     std::lock_guard lock(FLock);
     auto it = FInfos.find(platform::text::asciiUpper(ACode));
-    AInfo = it == FInfos.end() ? nullptr : it->second;
+    if (it != FInfos.end()) {
+        AInfo = it->second;
+        return;
+    }
+    AInfo = nullptr;
+    if (!FRecords)
+        return;
+    const auto at = std::lower_bound(FByCode.begin(), FByCode.end(), ACode, [&](std::uint32_t k, const std::string& c) {
+        return platform::text::asciiCompareNoCase((*FRecords)[k].ZelmCode, c) < 0;
+    });
+    if (at != FByCode.end() && platform::text::asciiCompareNoCase((*FRecords)[*at].ZelmCode, ACode) == 0)
+        AInfo = zrMake<TRecordInfo>(FRecords, *at);
 }
 
 void TZrSecurityInfoManager::SetSecurityInfo(const std::string& ACode, const std::string& AENName,
@@ -42,10 +70,44 @@ void TZrSecurityInfoManager::SetSecurityInfo(const std::string& ACode, const std
     FInfos[platform::text::asciiUpper(ACode)] = zrMake<TSecurityInfo>(AENName, AListDate, AIssuePrice);
 }
 
+void TZrSecurityInfoManager::SetSecurityRecords(std::shared_ptr<const std::vector<TZrSecurityRecord>> ARecords) {
+    std::vector<std::uint32_t> byCode;
+    if (ARecords) {
+        const std::vector<TZrSecurityRecord>& r = *ARecords;
+        byCode.resize(r.size());
+        for (std::uint32_t k = 0; k < byCode.size(); ++k)
+            byCode[k] = k;
+        // By code, and of one code the last record first: it is the one kept.
+        std::sort(byCode.begin(), byCode.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int c = platform::text::asciiCompareNoCase(r[a].ZelmCode, r[b].ZelmCode);
+            return c < 0 || (c == 0 && a > b);
+        });
+        byCode.erase(std::unique(byCode.begin(), byCode.end(),
+                                 [&](std::uint32_t a, std::uint32_t b) {
+                                     return platform::text::asciiCompareNoCase(r[a].ZelmCode, r[b].ZelmCode) == 0;
+                                 }),
+                     byCode.end());
+    }
+    std::vector<ZrPtr<ISecurityInfo>> replaced;  // released outside the lock
+    std::lock_guard lock(FLock);
+    // The records replace what was set before for their codes.
+    if (ARecords)
+        for (const TZrSecurityRecord& rec : *ARecords)
+            if (auto it = FInfos.find(platform::text::asciiUpper(rec.ZelmCode)); it != FInfos.end()) {
+                replaced.push_back(std::move(it->second));
+                FInfos.erase(it);
+            }
+    FRecords = std::move(ARecords);
+    FByCode = std::move(byCode);
+}
+
 void TZrSecurityInfoManager::Clear() {
     std::map<std::string, ZrPtr<ISecurityInfo>> old;  // released outside the lock
+    std::shared_ptr<const std::vector<TZrSecurityRecord>> records;
     std::lock_guard lock(FLock);
     old.swap(FInfos);
+    records.swap(FRecords);
+    FByCode.clear();
 }
 
 TZrOEMInfoCollection::TZrOEMInfoCollection(const std::vector<std::pair<std::string, std::string>>& AItems) {

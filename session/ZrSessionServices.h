@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -63,17 +65,25 @@ private:
 };
 
 // ISecurityInfoManager over a table filled by whoever reads the code files.
+struct TZrSecurityRecord;
+
 class TZrSecurityInfoManager : public TZrRefCounted, public ISecurityInfoManager {
 public:
     void GetSecurityInfo(const std::string& ACode, ZrPtr<ISecurityInfo>& AInfo) override;
     // AListDate: yyyymmdd or empty; AIssuePrice: 0 when not known.
     void SetSecurityInfo(const std::string& ACode, const std::string& AENName, const std::string& AListDate = {},
                          double AIssuePrice = 0);
+    // The code file's records, as if each were set in turn: a code's facts
+    // are read where the security store keeps them, not copied (the last
+    // record of a code wins; a later SetSecurityInfo wins over it).
+    void SetSecurityRecords(std::shared_ptr<const std::vector<TZrSecurityRecord>> ARecords);
     void Clear();
 
 private:
     std::mutex FLock;
     std::map<std::string, ZrPtr<ISecurityInfo>> FInfos;  // by upper-cased code
+    std::shared_ptr<const std::vector<TZrSecurityRecord>> FRecords;
+    std::vector<std::uint32_t> FByCode;  // FRecords' indexes by code, case ignored; the last of a code only
 };
 
 }  // namespace session

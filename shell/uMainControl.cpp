@@ -34,6 +34,7 @@
 #include "outside/tools/Tools.h"
 #include "platform/dynlib/VersionNote.h"
 #include "platform/ini/IniFile.h"
+#include "platform/memory/Memory.h"
 #include "platform/msgwin/MsgTarget.h"
 #include "platform/paths/Paths.h"
 #include "platform/text/Text.h"
@@ -546,6 +547,9 @@ void TZrMainControl::InitApplication() {
     if (FFrameworkEvent->OnAddinFinished())
         FFrameworkEvent->OnAddinFinished()(nullptr);
     FAutoEventAgent->FireStartupEvents();
+    // The program and its libraries, add-ins included, are bound: their
+    // relocation tables need not stay resident.
+    platform::memory::releaseLoadTimeTables();
 
     for (int i = 0; i < FLayout->MPCount(); ++i) {
         const TZrMPInfoItem* item = FLayout->GetMPItem(i);

@@ -77,10 +77,51 @@ TZrCommand::TZrCommand(std::uint32_t ACommandID, const std::string& ACommandName
 
 TZrCommand::TZrCommand(std::uint32_t ACommandId, const std::string& ACommandName, const std::string& AFunctionID,
                        const std::string& AFunctionID2)
-    : FCommandID(ACommandId),
-      FFunctionID(asciiUpper(AFunctionID)),
-      FFunctionID2(AFunctionID2),
-      FCommandName(asciiUpper(ACommandName)) {}
+    : FCommandID(ACommandId), FCommandName(asciiUpper(ACommandName)) {
+    if (!AFunctionID.empty())
+        Rare().FFunctionID = asciiUpper(AFunctionID);
+    if (!AFunctionID2.empty())
+        Rare().FFunctionID2 = AFunctionID2;
+}
+
+namespace {
+
+const std::string& noText() {
+    static const std::string none;
+    return none;
+}
+
+const TStringList& noTexts() {
+    static const TStringList none;
+    return none;
+}
+
+}  // namespace
+
+TZrCommand::TRarelySet& TZrCommand::Rare() {
+    if (!FRare)
+        FRare = std::make_unique<TRarelySet>();
+    return *FRare;
+}
+
+const std::string& TZrCommand::Caption() const { return FRare ? FRare->FCaption : noText(); }
+const std::string& TZrCommand::FunctionID() const { return FRare ? FRare->FFunctionID : noText(); }
+const std::string& TZrCommand::FunctionId2() const { return FRare ? FRare->FFunctionID2 : noText(); }
+const TStringList& TZrCommand::CommandAliases() const { return FRare ? FRare->FCommandAliases : noTexts(); }
+const TStringList& TZrCommand::CommandAliasesPY() const { return FRare ? FRare->FCommandAliasesPY : noTexts(); }
+const std::string& TZrCommand::SourceAddinDescription() const {
+    return FRare ? FRare->FSourceAddinDescription : noText();
+}
+
+void TZrCommand::SetCommandAliases(const TStringList& AValue) {
+    if (FRare || !AValue.empty())
+        Rare().FCommandAliases = AValue;
+}
+
+void TZrCommand::SetSourceAddinDescription(const std::string& AValue) {
+    if (FRare || !AValue.empty())
+        Rare().FSourceAddinDescription = AValue;
+}
 
 void TZrCommand::Execute(TZrParamInfo*) { throw EAbstractError("Abstract Error"); }
 
@@ -102,9 +143,9 @@ void TZrCommand::SetChecked(bool AValue) {
 }
 
 void TZrCommand::SetCaption(const std::string& AValue) {
-    if (FCaption == AValue)
+    if (Caption() == AValue)
         return;
-    FCaption = AValue;
+    Rare().FCaption = AValue;
     StateChanged();
 }
 
@@ -116,9 +157,9 @@ void TZrCommand::SetVisible(bool AValue) {
 }
 
 void TZrCommand::PreparePinYin() {
-    if (FCommandAliases.empty())
+    if (!FRare || FRare->FCommandAliases.empty())
         return;
-    FCommandAliasesPY = PinYinOf(FCommandAliases);
+    FRare->FCommandAliasesPY = PinYinOf(FRare->FCommandAliases);
 }
 
 TStringList TZrCommand::PinYinOf(const TStringList& AAliases) {
@@ -183,11 +224,11 @@ bool TZrCommand::IsCodePartEqual(const std::string& AName, const std::string& AT
 }
 
 bool TZrCommand::IsMatch(const std::string& ACommandAlias, std::string& Alias) const {
-    return MatchTexts(FCommandName, FCommandAliases, FCommandAliasesPY, ACommandAlias, Alias);
+    return MatchTexts(FCommandName, CommandAliases(), CommandAliasesPY(), ACommandAlias, Alias);
 }
 
 bool TZrCommand::IsMatch(const std::string& ACommandAlias, std::string& Alias, TZrMatchInfo& MatchInfo) const {
-    return MatchTexts(FCommandName, FCommandAliases, FCommandAliasesPY, ACommandAlias, Alias, MatchInfo);
+    return MatchTexts(FCommandName, CommandAliases(), CommandAliasesPY(), ACommandAlias, Alias, MatchInfo);
 }
 
 bool TZrCommand::MatchTexts(const std::string& AName, const TStringList& AAliases, const TStringList& AAliasesPY,

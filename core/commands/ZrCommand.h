@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,50 +95,58 @@ public:
     void SetEnabled(bool AValue);
     bool Checked() const { return FChecked; }
     void SetChecked(bool AValue);
-    const std::string& Caption() const { return FCaption; }
+    const std::string& Caption() const;
     void SetCaption(const std::string& AValue);
     bool Visible() const { return FVisible; }
     void SetVisible(bool AValue);
     bool IsShowInSmartInput() const { return FIsShowInSmartInput; }
     void SetIsShowInSmartInput(bool AValue) { FIsShowInSmartInput = AValue; }
-    const std::string& FunctionID() const { return FFunctionID; }
-    const std::string& FunctionId2() const { return FFunctionID2; }
+    const std::string& FunctionID() const;
+    const std::string& FunctionId2() const;
     const std::string& CommandName() const { return FCommandName; }
     void SetCommandName(const std::string& AValue) { FCommandName = AValue; }
     bool IsCanPlayback() const { return FIsCanPlayback; }
     void SetIsCanPlayback(bool AValue) { FIsCanPlayback = AValue; }
     const std::string& CommandDesc() const { return FCommandDesc; }
     void SetCommandDesc(const std::string& AValue) { FCommandDesc = AValue; }
-    const TStringList& CommandAliases() const { return FCommandAliases; }
-    void SetCommandAliases(const TStringList& AValue) { FCommandAliases = AValue; }
-    const TStringList& CommandAliasesPY() const { return FCommandAliasesPY; }
+    const TStringList& CommandAliases() const;
+    void SetCommandAliases(const TStringList& AValue);
+    const TStringList& CommandAliasesPY() const;
     const TZrOnCommandStateChangeEvent& OnCommandStateChange() const { return FOnCommandStateChange; }
     void SetOnCommandStateChange(TZrOnCommandStateChangeEvent AValue) { FOnCommandStateChange = std::move(AValue); }
     TZrCommandCatalog CommandCatalog() const { return FCommandCatalog; }
     void SetCommandCatalog(TZrCommandCatalog AValue) { FCommandCatalog = AValue; }
-    const std::string& SourceAddinDescription() const { return FSourceAddinDescription; }
-    void SetSourceAddinDescription(const std::string& AValue) { FSourceAddinDescription = AValue; }
+    const std::string& SourceAddinDescription() const;
+    void SetSourceAddinDescription(const std::string& AValue);
     bool IsProhibit() const { return FIsProhibit; }
     void SetIsProhibit(bool AValue) { FIsProhibit = AValue; }
 
 private:
+    // What most commands leave empty (a security's command, one of thousands,
+    // has a name and a description only): held apart, made when first set.
+    struct TRarelySet {
+        std::string FCaption;
+        std::string FFunctionID;
+        std::string FFunctionID2;
+        TStringList FCommandAliases;
+        TStringList FCommandAliasesPY;
+        std::string FSourceAddinDescription;
+    };
+
     void StateChanged();
+    TRarelySet& Rare();
 
     std::uint32_t FCommandID;
     bool FEnabled = true;
     bool FChecked = false;
-    std::string FCaption;
     bool FVisible = true;
     bool FIsShowInSmartInput = true;
-    std::string FFunctionID;
-    std::string FFunctionID2;
-    std::string FCommandName;
     bool FIsCanPlayback = true;
-    std::string FCommandDesc;
-    TStringList FCommandAliases;
-    TStringList FCommandAliasesPY;
-    TZrOnCommandStateChangeEvent FOnCommandStateChange;
-    TZrCommandCatalog FCommandCatalog = wccFunction;
-    std::string FSourceAddinDescription;
     bool FIsProhibit = false;
+    TZrCommandCatalog FCommandCatalog = wccFunction;
+    std::string FCommandName;
+    std::string FCommandDesc;
+    // Set by the command manager on every command it registers.
+    TZrOnCommandStateChangeEvent FOnCommandStateChange;
+    std::unique_ptr<TRarelySet> FRare;
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // How the process gets its memory from the system. Both calls are advice:
 // no value and no result changes with them, only how often new storage is
@@ -27,5 +28,16 @@ void prefault(std::span<Block> blocks, std::size_t minRunBytes = std::size_t{4} 
 // indicator recomputed on every update) is not faulted in anew each time.
 // Called once by programs at start.
 void keepFreedMemory();
+
+// The whole pages of the relocation tables of every object loaded now (the
+// program and its libraries): the loader reads them once, when it binds the
+// object, and after that only a function bound late reads its entry again.
+std::vector<Block> loadTimeTables();
+
+// Hands the pages of loadTimeTables() back to the system: they are read-only
+// copies of their files, so a page read again comes back from the file as it
+// was. Called by programs once their libraries are loaded; returns the bytes
+// advised.
+std::size_t releaseLoadTimeTables();
 
 }  // namespace platform::memory

@@ -6,6 +6,7 @@
 #include "outside/cache/ZrCache.h"
 #include "session/ZrSector.h"
 #include "session/ZrSecurities.h"
+#include "session/ZrSessionServices.h"
 #include "session/tests/SessionFixture.h"
 
 namespace sessiontest {
@@ -46,6 +47,46 @@ protected:
     SecurityRealCacheContext realCtx;
     std::unique_ptr<session::TZrSessionLibrary> real;
 };
+
+// The code file's records serve a code's facts as if each record were set in
+// turn: of two records of one code the last, over what was set before for
+// it; what is set afterwards wins over them, and Clear forgets both.
+TEST(SecurityInfoManager, RecordsActAsIfSetInTurn) {
+    auto records =
+        std::make_shared<const std::vector<session::TZrSecurityRecord>>(std::vector<session::TZrSecurityRecord>{
+            {"600000.SH", "600000", "", "A", "First", "", 0},
+            {"000001.sz", "000001", "", "A", "Ping An", "20260105", 9.5},
+            {"600000.sh", "600000", "", "A", "Second", "", 0},
+        });
+    auto infos = zrMake<session::TZrSecurityInfoManager>();
+    infos->SetSecurityInfo("000001.SZ", "set before");
+    infos->SetSecurityInfo("510050.SH", "kept");
+    infos->SetSecurityRecords(records);
+    infos->SetSecurityInfo("688999.sh", "set after");
+    const auto en = [&](const std::string& code) -> std::string {
+        ZrPtr<ISecurityInfo> info;
+        infos->GetSecurityInfo(code, info);
+        return info ? info->GetENName() : "<none>";
+    };
+    EXPECT_EQ(en("600000.SH"), "Second");
+    EXPECT_EQ(en("000001.Sz"), "Ping An");
+    EXPECT_EQ(en("510050.SH"), "kept");
+    EXPECT_EQ(en("688999.SH"), "set after");
+    EXPECT_EQ(en("999999.SH"), "<none>");
+    EXPECT_EQ(en(""), "<none>");
+    ZrPtr<ISecurityInfo> info;
+    infos->GetSecurityInfo("000001.SZ", info);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->GetListDate(), "20260105");
+    EXPECT_EQ(info->GetIssuePrice(), 9.5);
+    infos->SetSecurityInfo("600000.SH", "over the record");
+    EXPECT_EQ(en("600000.sh"), "over the record");
+    infos->Clear();
+    EXPECT_EQ(en("000001.SZ"), "<none>");
+    EXPECT_EQ(en("510050.SH"), "<none>");
+    // What a caller still holds reads on after the manager let go.
+    EXPECT_EQ(info->GetENName(), "Ping An");
+}
 
 TEST_F(SecurityTest, LoginFillsTheCacheAndUnInitTakesItBack) {
     service.codeFileAnswer = kCodeFile;

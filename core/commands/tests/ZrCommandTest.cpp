@@ -27,6 +27,39 @@ TEST(ZrCommand, CreateUpperCasesNameAndFunctionId) {
     EXPECT_EQ(d.CommandName(), "lower");
 }
 
+// A command with only a name (a security's) keeps the other texts apart;
+// each reads back on its own once set, whichever is set first, and the
+// state-change handler hears a caption set afterwards.
+TEST(ZrCommand, TextsSetLaterReadBackEachOnItsOwn) {
+    Cmd bare(3, "600000.SH", "");
+    EXPECT_EQ(bare.Caption(), "");
+    EXPECT_EQ(bare.FunctionID(), "");
+    EXPECT_TRUE(bare.CommandAliases().empty());
+    EXPECT_TRUE(bare.CommandAliasesPY().empty());
+    EXPECT_EQ(bare.SourceAddinDescription(), "");
+    bare.PreparePinYin();
+    std::string alias;
+    EXPECT_FALSE(bare.IsMatch("ZZ", alias));
+
+    Cmd a(4, "a", "");
+    a.SetSourceAddinDescription("addin");
+    a.SetCommandAliases({"alpha"});
+    EXPECT_EQ(a.SourceAddinDescription(), "addin");
+    EXPECT_EQ(a.CommandAliases(), TStringList{"alpha"});
+    EXPECT_EQ(a.Caption(), "");
+    EXPECT_EQ(a.FunctionID(), "");
+    int changes = 0;
+    a.SetOnCommandStateChange([&](TZrCommand*) { ++changes; });
+    a.SetCaption("Caption");
+    a.SetCaption("Caption");
+    EXPECT_EQ(a.Caption(), "Caption");
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(a.IsMatch("alp", alias));
+    EXPECT_EQ(alias, "ALPHA");  // as matched: upper-cased
+    a.SetCommandAliases({});
+    EXPECT_TRUE(a.CommandAliases().empty());
+}
+
 TEST(ZrCommand, BaseExecuteIsAbstract) {
     TZrCommand c(1, "a", "");
     EXPECT_THROW(c.Execute(nullptr), EAbstractError);
