@@ -70,10 +70,8 @@ void TGPKLine::DrawChipAndBand(gfx::Canvas& dc) {
             R = m_data[static_cast<std::size_t>(viewed)].XPos;
         }
         const TKLineChipData chip = m_src->ChipData(firstBar, lastBar);
-        const bool log = LogAxis();
-        const TKLineChipShape shape = ComputeKLineChip(chip, m_data.front().XPos, R, [&](double price) {
-            return m_vcKLine.RowOf(log ? m_logutil->GetLogByValue(price) : price);
-        });
+        const TKLineChipShape shape =
+            ComputeKLineChip(chip, m_data.front().XPos, R, [&](double price) { return m_axis.RowOf(price); });
         DrawKLineChip(dc, shape, Scheme("HQC_CHIPS"));
     }
     if (m_ui.BandShown && m_ui.Band.Start >= 0 && m_ui.Band.End > m_ui.Band.Start) {

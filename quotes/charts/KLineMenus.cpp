@@ -51,7 +51,7 @@ std::vector<widgets::TMenuItem> TGPKLine::UpdateRightMenu() {
     s.ShowMA = m_maSet.Show();
     s.MAGroup = m_maSet.Group();
     s.KLineType = FKLineType;
-    s.KLineCoord = static_cast<int>(FCoordType);
+    s.KLineCoord = KLineCoord();
     if (auto* f = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame()); f && f->UserSectorRoot)
         if (ZrPtr<IZrSector> root = f->UserSectorRoot())
             for (std::int32_t i = 0; i < root->GetSubSectorTotal(); ++i)

@@ -8,7 +8,6 @@
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineContainer.h"
 #include "quotes/charts/UGPKLineIndex.h"
-#include "widgets/chart/CoordinateRender.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
 #include <algorithm>
@@ -68,10 +67,7 @@ int TGPKLine::BarAtX(int x) const {
     return m_vcKLine.StartCycle() + static_cast<int>(d);
 }
 
-double TGPKLine::ValueAtY(int y) const {
-    const double v = m_vcKLine.Window2Logic({0, y}).Y;
-    return LogAxis() ? m_logutil->GetValueByLog(v) : v;
-}
+double TGPKLine::ValueAtY(int y) const { return m_axis.ValueAtRow(y); }
 
 gfx::Rect TGPKLine::GetValidMouseTrackBoxRange() const {
     gfx::Rect r = GetControlRect();
@@ -123,9 +119,7 @@ void TGPKLine::MoveTrackCursor(bool bLeft, int n) {
         if (bar >= static_cast<int>(close.size()))
             return;
         const double c = close[static_cast<std::size_t>(bar)];
-        const bool log = LogAxis();
-        const gfx::Point pt{m_data[static_cast<std::size_t>(idx)].XPos,
-                            m_vcKLine.RowOf(log ? m_logutil->GetLogByValue(c) : c)};
+        const gfx::Point pt{m_data[static_cast<std::size_t>(idx)].XPos, m_axis.RowOf(c)};
         m_pContainer->SetRightBoxContent(FormatPrice(c));
         m_pContainer->SetBottomBoxContent(KLineCycleDateText(FCycleType, m_src->BarDate(bar), m_src->BarTime(bar)));
         m_ui.LastDate = m_src->BarDate(bar);

@@ -11,14 +11,12 @@
 #include "quotes/charts/UGPKLineIndex.h"
 #include "widgets/chart/ChartLines.h"
 #include "widgets/chart/ColumnReducer.h"
-#include "widgets/chart/CoordinateRender.h"
 #include "widgets/indicators/IIndicatorSettingsSource.h"
 #include "widgets/pageframe/GraphicsFrameEx.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <utility>
 
 namespace quotes::charts {
@@ -31,7 +29,6 @@ constexpr std::int32_t kPreparedItems[] = {1, 2, 3, 4, 7, 107, 108, 105, 106, 5,
 }  // namespace
 
 TGPKLine::TGPKLine() : NowDate(core::ServerTodayIntDate) {
-    m_logutil = std::make_unique<widgets::TLogCoordTransUtil>();
     FFormats = [this](std::string_view AName) -> const quotedata::TZrHQFormatItem* {
         auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
         return frame && m_src ? frame->GetFormatItem(m_src->SecurityID(), AName) : nullptr;
@@ -46,22 +43,10 @@ void TGPKLine::OnInitialize() {
     m_kline = std::make_unique<widgets::TKLine>(this);
     m_kline->m_colorMgr = ColorMgr();
     m_kline->m_lineType = static_cast<widgets::KLineTypes>(FKLineType);
-    m_coord = std::make_unique<widgets::TKLineCoordinateRender>(this);
-    m_logcoord = std::make_unique<widgets::TKLineLogCoordinateRender>(this);
-    m_perccoord = std::make_unique<widgets::TKLinePercent2CoordinateRender>(this);
+    m_axis.CreateRenderers(this);
     InitAddinData();
     InitFonts();
     InitPens();
-}
-
-void TGPKLine::SetCoordStyle(int labelFont, const char* gridKey) {
-    Thread().check();
-    for (widgets::TCoordinateRenderBase* r :
-         std::initializer_list<widgets::TCoordinateRenderBase*>{m_coord.get(), m_logcoord.get(), m_perccoord.get()})
-        if (r) {
-            r->SetAxisFont(labelFont);
-            r->GridColorKey = gridKey;
-        }
 }
 
 void TGPKLine::InitLayoutMetrics() {
@@ -164,12 +149,6 @@ void TGPKLine::SetKLineType(int v) {
     if (m_kline)
         m_kline->m_lineType = static_cast<widgets::KLineTypes>(v);
     m_bInvalidateKLine = true;
-}
-
-void TGPKLine::SetKLineCoord(int v) {
-    if (v < 0 || v > 5)
-        return;
-    FCoordType = static_cast<eCoordType>(v);
 }
 
 void TGPKLine::SetShowGraduation(bool v) {
@@ -392,14 +371,8 @@ void TGPKLine::RecalcAllDrawData() {
             m_vcKLine.SetDefaultCycle(m_nLastDefaultCycle);
         }
         CalcHighLow();
-        if (LogAxis()) {
-            const auto close = m_src->Series(kItemClose);
-            m_logutil->SetValues(m_range.Highest(), m_range.Lowest(), close.empty() ? 0 : close.back(), 1.1);
-            m_vcKLine.SetAxisInfo(m_vcKLine.CycleCount(), m_logutil->Length(), m_vcKLine.XOrg(), m_logutil->Min());
-        } else {
-            m_vcKLine.SetAxisInfo(m_vcKLine.CycleCount(), m_range.Highest() - m_range.Lowest(), m_vcKLine.XOrg(),
-                                  m_range.Lowest());
-        }
+        const auto close = m_src->Series(kItemClose);
+        m_axis.Fit(m_range.Highest(), m_range.Lowest(), close.empty() ? 0 : close.back());
         if (CalcKLineDrawData() && m_kline) {
             // The candle line's hit test reads what its painting reads.
             m_kline->VC = &m_vcKLine;
@@ -465,7 +438,7 @@ bool TGPKLine::CalcKLineDrawData() {
     for (auto& p : m_maPoly)
         reducers.emplace_back([&p](gfx::Point pt) { p.AddPoint(pt); });
     const bool log = LogAxis();
-    auto map = [&](double v) { return log ? m_logutil->GetLogByValue(v) : v; };
+    auto map = [&](double v) { return log ? m_axis.ToAxis(v) : v; };
     std::array<std::span<const double>, kMALineCount> maValues{};
     std::array<int, kMALineCount> maStart{};
     for (int i = 0; i < kMALineCount; ++i)

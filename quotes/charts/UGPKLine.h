@@ -14,6 +14,7 @@
 #include "quotes/charts/KLineCycleLogic.h"
 #include "quotes/charts/KLineHistoryRequests.h"
 #include "quotes/charts/KLineInfoLine.h"
+#include "quotes/charts/KLinePriceAxis.h"
 #include "quotes/charts/KLinePriceRange.h"
 #include "quotes/charts/KLineRules.h"
 #include "quotes/charts/KLineUIState.h"
@@ -35,14 +36,9 @@ class TZrHQFormatItem;
 
 namespace widgets {
 class TKLine;
-class TKLineCoordinateRender;
-class TKLineLogCoordinateRender;
-class TKLinePercent2CoordinateRender;
 }  // namespace widgets
 
 namespace quotes::charts {
-
-enum class eCoordType { ctNormal = 0, ctPercent, ctPercent2, ctLog, ctRound, ctAuto };
 
 class TKLineSecuritySource;
 class TGPKLineIndex;
@@ -210,10 +206,13 @@ public:
     void SetSuspention(bool v) { FSuspention = v; }
     int KLineType() const { return FKLineType; }
     void SetKLineType(int v);
-    int KLineCoord() const { return static_cast<int>(FCoordType); }
+    // The price axis (KLinePriceAxis.h): the kind chosen and shown, the
+    // value mapping, the renderers.
+    const TKLinePriceAxis& PriceAxis() const { return m_axis; }
+    int KLineCoord() const { return static_cast<int>(m_axis.Chosen()); }
     // The renderer of the normal, percent and rounded price axes.
-    const widgets::TKLineCoordinateRender& PriceCoord() const { return *m_coord; }
-    void SetKLineCoord(int v);
+    const widgets::TKLineCoordinateRender& PriceCoord() const { return *m_axis.PriceCoord(); }
+    void SetKLineCoord(int v) { m_axis.Choose(v); }
     bool ShowGraduation() const { return FShowGraduation; }
     void SetShowGraduation(bool v);
     int MaxMANumber() const { return m_maSet.MaxNumber(); }
@@ -299,7 +298,7 @@ public:
     int BarAtX(int x) const;
     double ValueAtY(int y) const;
     gfx::Rect UserDrawRect() const;
-    const widgets::TLogCoordTransUtil* LogUtil() const { return m_logutil.get(); }
+    const widgets::TLogCoordTransUtil* LogUtil() const { return &m_axis.LogUtil(); }
     IKLineDialogs* Dialogs() const;
     // The pane's lines (made on first use; null without the line target).
     IKLineUserLineLayer* UserLines();
@@ -316,7 +315,10 @@ protected:
     virtual void InitFonts() {}
     virtual void InitPens() {}
     // The label font (GDI manager id) and grid colour key of the price axes.
-    void SetCoordStyle(int labelFont, const char* gridKey);
+    void SetCoordStyle(int labelFont, const char* gridKey) {
+        Thread().check();
+        m_axis.SetStyle(labelFont, gridKey);
+    }
     std::string m_strMAGroup = "MA";
     std::string m_strArrowKey = "HQC_ARROW";
     int m_nArrowWidth = 1;
@@ -348,7 +350,7 @@ private:
     bool AttachedOnDayCycle() const { return HasAttached() && IsDayCycle(); }
     // Prices stand on the log mapping: the log axis was chosen and no
     // securities are attached on a day cycle (which shows percentages).
-    bool LogAxis() const { return FCoordType == eCoordType::ctLog && !AttachedOnDayCycle(); }
+    bool LogAxis() const { return m_axis.Log(); }
     void ResetData();
     // The first bar at or after a moment (yyyymmdd, HHMMSS); the bar count
     // when none. Found by date and time: the data object's date lookup
@@ -369,7 +371,6 @@ private:
     void AttachAutoCodesOfNewSecurity();
 
     int FCycleType = 1120;
-    eCoordType FCoordType = eCoordType::ctNormal;
     std::function<const quotedata::TZrHQFormatItem*(std::string_view)> FFormats;
     int FKLineType = 0;
     bool FSuspention = true;
@@ -382,6 +383,7 @@ private:
     int m_nKLineLowestBottomOffsetFixup = 0;
     TKLineCycleLogic m_vcKLine;
     TKLinePriceRange m_range;
+    TKLinePriceAxis m_axis{m_vcKLine, [this] { return AttachedOnDayCycle(); }};
     int m_nLastDefaultCycle = -1;
     TKLineHistoryRequests m_history;
     TKLineAttachments m_attach;
@@ -394,10 +396,6 @@ private:
     int m_nInfoCycle = -1;
 
     std::unique_ptr<widgets::TKLine> m_kline;
-    std::unique_ptr<widgets::TKLineCoordinateRender> m_coord;
-    std::unique_ptr<widgets::TKLineLogCoordinateRender> m_logcoord;
-    std::unique_ptr<widgets::TKLinePercent2CoordinateRender> m_perccoord;
-    std::unique_ptr<widgets::TLogCoordTransUtil> m_logutil;
     std::unique_ptr<TKLineSecuritySource> m_secSrc;
 
     // The user's side (KLineMouse.cpp, KLineMenus.cpp).

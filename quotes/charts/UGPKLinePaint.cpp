@@ -8,7 +8,6 @@
 #include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/ContainerLogic.h"
 #include "quotes/charts/KLineDataSource.h"
-#include "quotes/charts/PriceAxis.h"
 #include "quotes/charts/UGPKLine.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/chart/ChartLines.h"
@@ -18,6 +17,7 @@
 #include "widgets/uColorMgrEx.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -110,7 +110,7 @@ void TGPKLine::PaintBkgndBelowInfoLine(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::
     if (LogAxis() && !m_data.empty()) {
         const auto close = m_src->Series(kItemClose);
         if (!close.empty()) {
-            const int y = m_vcKLine.RowOf(m_logutil->GetLogByValue(close.back()));
+            const int y = m_axis.RowOf(close.back());
             gfx::ScopedPen pen(dc, gfx::Pen{gfx::PenStyle::Dot, 1, Scheme("HQC_DOTLINE")});
             dc.moveTo({m_rcGlyph.left, y});
             dc.lineTo({m_rcGlyph.right, y});
@@ -232,64 +232,21 @@ void TGPKLine::CalcVGrad(int* lines, int& count, int maxLines) const {
 }
 
 void TGPKLine::DrawPriceAxis(gfx::Canvas& dc) {
-    const int h = m_rcGlyph.height();
-    const int n = PriceAxisLineCount(h);
-    const eCoordType kind = AttachedOnDayCycle() ? eCoordType::ctPercent2 : FCoordType;
-    const bool bars = !m_data.empty();
     gfx::ScopedPen pen(dc, gfx::Pen::solid(Scheme("HQC_BORDER")));
-    auto prepare = [&](widgets::TCoordinateRenderBase& r) {
-        r.SetVC(&m_vcKLine);
-        r.SetrcDraw(m_rcGlyph);
-        r.SetOffset(m_text.TopOffset);
-        CalcVGrad(r.m_data.data(), r.m_nVLIneCount, widgets::TCoordinateRenderBase::kMaxVLines);
-    };
-    const auto open = m_src->Series(kItemOpen), close = m_src->Series(kItemClose);
-    switch (kind) {
-        case eCoordType::ctNormal:
-        case eCoordType::ctPercent:
-        case eCoordType::ctRound:
-        case eCoordType::ctAuto: {
-            if (!bars)
-                return;
-            widgets::TKLineCoordinateRender& r = *m_coord;
-            prepare(r);
-            r.PercentCoord = kind == eCoordType::ctPercent;
-            // Prices keep two decimals when the market has no price format.
-            r.FormatItem = FFormats ? FFormats("NewPrice") : nullptr;
-            r.Percent = 2;
-            r.PercentZeroRef = kind == eCoordType::ctPercent && !close.empty() ? close.back() : 0;
-            r.m_refLine.clear();
-            if (kind == eCoordType::ctNormal || kind == eCoordType::ctPercent) {
-                r.IndexGraduationType = widgets::eIndexGraduationType::eFixCount;
-                r.SetLineCount(n);
-            } else if (kind == eCoordType::ctRound) {
-                r.IndexGraduationType = widgets::eIndexGraduationType::eFixGraduation;
-                r.m_refLine = RoundGraduationRefLines(m_vcKLine.LogicYMin(), m_vcKLine.YAxisLen());
-                r.SetLineCount(6);
-            } else {
-                r.IndexGraduationType = widgets::eIndexGraduationType::eFixGraduation;
-                r.m_refLine = AutoGraduationRefLines(Graduation(), m_vcKLine.WindowYMax() - m_vcKLine.WindowYMin(),
-                                                     m_vcKLine.LogicYMin(), m_vcKLine.YAxisLen());
-                r.SetLineCount(std::max<int>(1, static_cast<int>(r.m_refLine.size())));
-            }
-            r.Draw(dc);
-            break;
-        }
-        case eCoordType::ctPercent2: {
-            if (!bars)
-                return;
-            prepare(*m_perccoord);
-            const auto first = static_cast<std::size_t>(m_vcKLine.StartCycle());
-            m_perccoord->ZeroRef = first < open.size() ? open[first] : 0;
-            m_perccoord->Draw(dc);
-            break;
-        }
-        case eCoordType::ctLog:
-            prepare(*m_logcoord);
-            m_logcoord->LogUtil = m_logutil.get();
-            m_logcoord->Draw(dc);
-            break;
-    }
+    std::array<int, widgets::TCoordinateRenderBase::kMaxVLines> vlines{};
+    int count = 0;
+    CalcVGrad(vlines.data(), count, widgets::TCoordinateRenderBase::kMaxVLines);
+    TKLinePriceAxisView view;
+    view.Plot = m_rcGlyph;
+    view.TopOffset = m_text.TopOffset;
+    view.VLines = std::span<const int>(vlines.data(), static_cast<std::size_t>(count));
+    view.Format = FFormats ? FFormats("NewPrice") : nullptr;
+    view.Open = m_src->Series(kItemOpen);
+    view.Close = m_src->Series(kItemClose);
+    view.Bars = !m_data.empty();
+    // The grid-step object is made on first use, by the automatic axis.
+    view.Grad = m_axis.Shown() == eCoordType::ctAuto ? Graduation() : nullptr;
+    m_axis.Draw(dc, view);
 }
 
 void TGPKLine::DrawInfoText(gfx::Canvas& dc) {

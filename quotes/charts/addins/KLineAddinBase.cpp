@@ -52,7 +52,7 @@ std::int32_t TKLineAddinEx::CycleType() const {
 
 bool TKLineAddinEx::IsLogCoord() const {
     TGPKLine* k = PricePane();
-    return k && k->KLineCoord() == static_cast<int>(eCoordType::ctLog) && k->AttachCodes().empty();
+    return k && k->PriceAxis().Log();
 }
 
 bool TKLineAddinEx::IsSuspention() const {

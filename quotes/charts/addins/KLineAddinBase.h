@@ -53,7 +53,8 @@ public:
         const std::int32_t c = CycleType();
         return c >= kCycleDay && c <= kCycleYear;
     }
-    // A logarithmic price axis without attached securities.
+    // The price pane's prices stand on the log mapping: the pane's own
+    // rule (attached securities on day bars show linear prices).
     bool IsLogCoord() const;
     bool IsSuspention() const;
     int KLineAuthority() const;

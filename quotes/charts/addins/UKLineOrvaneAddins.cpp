@@ -384,10 +384,7 @@ void TKLineOrvaneTargetPriceAddin::RecalcAllDrawData() {
         return;
     }
     const TKLineCycleLogic& vc = k->GetVCKLine();
-    double v = m_dHigh;
-    if (IsLogCoord() && k->LogUtil())
-        v = k->LogUtil()->GetLogByValue(v);
-    const int y = WindowY(vc, v);
+    const int y = WindowY(vc, k->PriceAxis().ToAxis(m_dHigh));
     const int right = vc.WindowXMin() + vc.XLen();
     m_btnHint->SetRect({right - 60, y, right - 2, y + 15});
     m_btnHint->SetVisible(true);
@@ -399,8 +396,7 @@ void TKLineOrvaneTargetPriceAddin::PaintBkgndBefore(gfx::Canvas& dc, gfx::Rect& 
     if (!k || (m_dHigh == 0 && m_dLow == 0 && m_dAvg == 0) || !Enabled() || !m_bHadData)
         return;
     const TKLineCycleLogic& vc = k->GetVCKLine();
-    const bool log = IsLogCoord() && k->LogUtil();
-    const auto yOf = [&](double v) { return WindowY(vc, log ? k->LogUtil()->GetLogByValue(v) : v); };
+    const auto yOf = [&](double v) { return WindowY(vc, k->PriceAxis().ToAxis(v)); };
     if (const gfx::Font* f = widgets::TGdiMgr::GetInstance().GetFont(4))
         dc.setFont(*f);
     dc.setBkMode(gfx::BkMode::Transparent);

@@ -27,7 +27,8 @@ public:
     int BarAtX(int x) const override { return m_pane.BarAtX(x); }
     double ValueAtY(int y) const override { return m_pane.ValueAtY(y); }
     widgets::TVirtualCoordinate* LineVC() const override { return &m_pane.GetVCKLine(); }
-    int CoordType() const override { return m_pane.KLineCoord(); }
+    // The kind shown: its mapping is the candles'.
+    int CoordType() const override { return static_cast<int>(m_pane.PriceAxis().Shown()); }
     const widgets::TLogCoordTransUtil* LogUtil() const override { return m_pane.LogUtil(); }
     gfx::Rect DrawRect() const override { return m_pane.UserDrawRect(); }
     IKLineDialogs* Dialogs() const override { return m_pane.Dialogs(); }

@@ -43,6 +43,7 @@ public:
     virtual int BarAtX(int x) const = 0;
     virtual double ValueAtY(int y) const = 0;
     virtual widgets::TVirtualCoordinate* LineVC() const = 0;
+    // The kind of value axis shown (3: prices on the log mapping).
     virtual int CoordType() const = 0;
     virtual const widgets::TLogCoordTransUtil* LogUtil() const = 0;
     virtual gfx::Rect DrawRect() const = 0;

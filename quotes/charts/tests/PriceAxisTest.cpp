@@ -1,6 +1,8 @@
 #include "quotes/charts/PriceAxis.h"
 
 #include "outside/Ctulo/Ctulo.h"
+#include "quotes/charts/KLineCycleLogic.h"
+#include "quotes/charts/KLinePriceAxis.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,46 @@ TEST(PriceAxis, AutoAxisDescendsFromTheRoundedMaximumOrFallsBack) {
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0], 100);
     grad_free(grad);
+}
+
+// The kind shown decides the mapping: attached securities on day bars show
+// percentages over linear prices whatever was chosen, the range's ends land
+// on the plot's bottom and top rows on every kind, and the value read at a
+// price's row is that price.
+TEST(PriceAxis, TheKindShownDecidesTheMapping) {
+    TKLineCycleLogic rows;
+    rows.SetMapOfWindow(0, 210, 400, 200);
+    rows.SetCycleCount(50);
+    bool overlaid = false;
+    TKLinePriceAxis axis(rows, [&] { return overlaid; });
+    using enum eCoordType;
+    struct Case {
+        int chosen;
+        bool overlaid;
+        eCoordType shown;
+    } cases[] = {
+        {0, false, ctNormal}, {3, false, ctLog}, {3, true, ctPercent2}, {1, true, ctPercent2}, {5, false, ctAuto},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chosen << (c.overlaid ? " overlaid" : ""));
+        ASSERT_TRUE(axis.Choose(c.chosen));
+        overlaid = c.overlaid;
+        axis.Fit(40, 10, 20);
+        EXPECT_EQ(axis.Chosen(), static_cast<eCoordType>(c.chosen));
+        EXPECT_EQ(axis.Shown(), c.shown);
+        EXPECT_EQ(axis.Log(), c.shown == ctLog);
+        EXPECT_NEAR(axis.RowOf(10), 210, 1);
+        EXPECT_NEAR(axis.RowOf(40), 10, 1);
+        // Halfway up: 25 on linear prices, 20 (the ends' geometric mean) on
+        // their logarithms.
+        EXPECT_EQ(axis.RowOf(c.shown == ctLog ? 20 : 25), 110);
+        for (double price : {12.5, 25.0, 37.0})
+            EXPECT_NEAR(axis.ValueAtRow(axis.RowOf(price)), price, 0.3) << price;
+    }
+    // An unknown kind keeps the chosen one.
+    EXPECT_FALSE(axis.Choose(6));
+    EXPECT_FALSE(axis.Choose(-1));
+    EXPECT_EQ(axis.Chosen(), ctAuto);
 }
 
 }  // namespace

@@ -244,5 +244,34 @@ TEST_F(Orvane, NoTargetPricesKeepTheRangeAndHideTheButton) {
     EXPECT_FALSE(target->DetailButton()->Visible());
 }
 
+// The target lines stand where the candles put those prices: on the log
+// axis also on minute bars with securities attached (only day bars show
+// attached securities, as percentages over linear prices).
+TEST_F(Orvane, TargetLinesStandOnTheCandlesRows) {
+    manager->item->values = {{509, 40.0}, {510, 30.0}, {511, 25.0}};
+    manager->item->valuesLater = manager->item->values;
+    target->SetEnable(true);
+    c.price->SetShowMinuteCycle(true);
+    c.price->SetKLineCoord(static_cast<int>(eCoordType::ctLog));
+    const struct {
+        std::int32_t cycle;
+        const char* attached;
+    } cases[] = {{1125, ""}, {1125, "600000.SH"}, {1120, "600000.SH"}, {1120, ""}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.cycle << " '" << k.attached << "'");
+        c.price->SetCycleTypeNoRequest(k.cycle);
+        c.price->SetAttachCodes(k.attached);
+        c.price->RecalcAllDrawData();
+        gfx::RecordingCanvas dc(800, 600);
+        gfx::Rect rc{0, 0, 800, 600};
+        target->PaintBkgndBefore(dc, rc, rc);
+        const std::vector<gfx::RecordedOp> lines = dc.opsOf(gfx::OpKind::Polyline);
+        ASSERT_GE(lines.size(), 3u);
+        const std::pair<std::size_t, double> drawn[] = {{0, 40.0}, {1, 25.0}, {2, 30.0}};
+        for (const auto& [line, price] : drawn)
+            EXPECT_NEAR(lines[line].points.front().y, c.price->PriceAxis().RowOf(price), 1) << price;
+    }
+}
+
 }  // namespace
 }  // namespace quotes::charts::addins::test

@@ -93,7 +93,7 @@ struct Drawing {
     gfx::Point At(int d, double price) const {
         const auto& data = c.price->KLineData();
         return c.price->ClientPoint2WindowPoint(
-            {data[static_cast<std::size_t>(d)].XPos, c.price->GetVCKLine().RowOf(price)});
+            {data[static_cast<std::size_t>(d)].XPos, c.price->PriceAxis().RowOf(price)});
     }
     int Bar(int d) const { return c.price->GetVCKLine().StartCycle() + d; }
     void Drag(int tool, gfx::Point from, gfx::Point to) {
@@ -140,6 +140,30 @@ TEST(KLineUserLines, ASegmentIsPlacedByDragAndComesBackFromItsFile) {
         ASSERT_EQ(lines->LineCount(), 1);
         EXPECT_EQ(lines->Line(0)->m_anCycle[0], bars[0]);
         EXPECT_EQ(lines->Line(0)->m_anCycle[1], bars[1]);
+    }
+}
+
+// A line stands where it was drawn on the prices' mapping of the kind
+// shown: attached securities on day bars show linear prices, also with the
+// log axis chosen.
+TEST(KLineUserLines, ALineStandsWhereItWasDrawnOnTheKindShown) {
+    const struct {
+        eCoordType kind;
+        const char* attached;
+    } cases[] = {{eCoordType::ctLog, ""}, {eCoordType::ctLog, "000001.SH"}, {eCoordType::ctNormal, "000001.SH"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(k.kind) << " '" << k.attached << "'");
+        Drawing t;
+        t.c.price->SetKLineCoord(static_cast<int>(k.kind));
+        t.c.price->SetAttachCodes(k.attached);
+        t.c.price->Refresh(false);
+        t.c.price->SetUserDraw(true);
+        t.Drag(1, t.At(20, 20), t.At(60, 24));
+        ASSERT_EQ(t.Lines().LineCount(), 1);
+        const TUserLine& l = *t.Lines().Line(0);
+        EXPECT_NEAR(l.m_aptSelect[1].Y, 24, 0.2);
+        EXPECT_NEAR(l.PointToPixel(0).y, t.c.price->PriceAxis().RowOf(20), 1);
+        EXPECT_NEAR(l.PointToPixel(1).y, t.c.price->PriceAxis().RowOf(24), 1);
     }
 }
 
