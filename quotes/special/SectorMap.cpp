@@ -165,7 +165,8 @@ std::string TSectorMapRequest::LatestTradeDate() {
     return std::to_string(date);
 }
 
-void TSectorMapRequest::RequestHis(const std::string& ASectorName, std::uint32_t AData) {
+void TSectorMapRequest::RequestHis(const std::string& ASectorName, std::uint32_t AData,
+                                   const std::string& AKnownTradeDate) {
     if (!m_ICloudDataRequest)
         return;
     std::shared_ptr<quotedata::cloud::IRequestItem> item = m_ICloudDataRequest->GetRequestItem();
@@ -180,7 +181,14 @@ void TSectorMapRequest::RequestHis(const std::string& ASectorName, std::uint32_t
     const std::string start = members.empty() ? FFirstTradeDate : LastStoredDate(members.front());
     if (FLastRequestDate.empty() || start == FFirstTradeDate)
         FLastRequestDate = start;
-    const std::string end = LatestTradeDate();
+    std::string end = LatestTradeDate();
+    if (end == "0")
+        end = AKnownTradeDate;
+    if (end.empty() || end == "0") {
+        if (FOnCloudDataUpdate)
+            FOnCloudDataUpdate(false, AData, "the latest trade date is not known yet");
+        return;
+    }
     if (FLastRequestDate < end) {
         FLastRequestDate = end;
         const std::string codes = JoinComma(members);

@@ -69,7 +69,10 @@ public:
     // Downloads what the sector's members lack up to the latest trade day,
     // or reports success at once when that was fetched already. A sector
     // the context does not know reports failure (the map stops waiting).
-    void RequestHis(const std::string& ASectorName, std::uint32_t AData);
+    // AKnownTradeDate (yyyymmdd) stands in for the latest trade day while
+    // neither the market's live date nor the calendar has come; with none
+    // known the request reports failure, never a success with nothing fetched.
+    void RequestHis(const std::string& ASectorName, std::uint32_t AData, const std::string& AKnownTradeDate = {});
 
     TOnUpdateHis GetOnUpdateHis() const { return FOnCloudDataUpdate; }
     void SetOnUpdateHis(TOnUpdateHis Value) { FOnCloudDataUpdate = std::move(Value); }
@@ -78,7 +81,8 @@ public:
 
     // The last stored date of a member ("20100101" without rows).
     std::string LastStoredDate(const std::string& ACode);
-    // The latest trade date: the real-time "TradeDate" of 000001.SH, else the calendar's.
+    // The latest trade date: the real-time "TradeDate" of 000001.SH, else the
+    // calendar's; "0" while neither is known.
     std::string LatestTradeDate();
     const std::string& LastRequestDate() const { return FLastRequestDate; }
     const std::shared_ptr<TSectorMapAnalysis>& Analysis() const { return m_analysis; }

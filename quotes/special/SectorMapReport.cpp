@@ -378,7 +378,7 @@ void TGPSectorMapReport::RequireData() {
         m_tProgressBar->SetVisible(true);
         ShowRows(false);
         EnsureStore();
-        m_CloudDataRequest->RequestHis(m_strSectorName, 0);
+        m_CloudDataRequest->RequestHis(m_strSectorName, 0, m_strLastDate);
         return;
     }
     const std::vector<TMapData>& maps =

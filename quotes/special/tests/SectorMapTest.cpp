@@ -167,6 +167,28 @@ TEST_F(SectorMapStore, ACodeIsABoundValueAndReadsOnlyItsOwnRows) {
     EXPECT_EQ(other.LastStoredDate("x' OR '1'='1"), kSectorMapFirstDate);
 }
 
+// Before the market's live date or the calendar has come, the latest trade
+// day is the one the map knows from its members' live data; with none known
+// the request fails instead of answering "fetched" with nothing stored.
+TEST_F(SectorMapStore, ATradeDayNotYetKnownIsTakenFromTheCallerOrReportedAsAFailure) {
+    latest = 0;
+    request->RequestHis("板块", 4);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FALSE(events[0].ok);
+    EXPECT_EQ(events[0].data, 4u);
+    EXPECT_EQ(server.requestCount(), 0u);
+
+    setAnswer(reportAnswer(
+        encodeTextReport({"DATE", "600000.SH", "600001.SH", "600002.SH"}, {{"20240105", "0.2", "1", "0"}})));
+    request->RequestHis("板块", 5, "20240105");
+    ASSERT_TRUE(pumpUntil([&] { return events.size() == 2; }));
+    EXPECT_TRUE(events[1].ok) << events[1].error;
+    EXPECT_NE(LastCommand().find("endDate=[20240105]"), std::string::npos) << LastCommand();
+    TSectorMapDataItem item(nullptr, services);
+    item.PrepareData("600000.SH", "20100101", "20991231");
+    EXPECT_EQ(item.GetCount(), 1);
+}
+
 TEST_F(SectorMapStore, UnknownSectorReportsFailure) {
     request->RequestHis("无此板块", 3);
     ASSERT_EQ(events.size(), 1u);
