@@ -187,19 +187,34 @@ protected:
         Step(AName, [](const Screen& s) { return !s.window("TLumoLogInForm"); });
     }
     // The password typed into the focused box and Enter: the log-on request
-    // carries its digest, and the panel opens on its IM page.
+    // carries its digest, and the panel opens on its IM page. The log-on's
+    // pending list (周琳's request, 孙浩's answer) opens once the server's
+    // answer comes, over whatever window is up then, and a walk's later
+    // click could land on it: it is closed here once it shows.
     Screen LogOnToPanel(const std::string& AName) {
         display->Type(testkit::standin::kPassword);
         display->Key(keys::Return);
         EXPECT_TRUE(testkit::waitFor([&] { return ImRequests(ImJournal(), "1570") >= 1; }, 40s))
             << ImLog(rig.UserFolder());
-        return Step(
+        Step(
             AName,
             [](const Screen& s) {
                 const ScreenEntry* w = s.window("TfrmLumoMain");
                 return w && !s.window("TLumoLogInForm") && w->rect.right - w->rect.left == 1020;
             },
             60s);
+        const Screen s = Step(
+            AName + "-pending-list-up",
+            [](const Screen& s) {
+                const ScreenEntry* w = s.window("TfrmIMQrySysInfo");
+                return w && w->has("exposed");
+            },
+            60s);
+        ClickNamedIn(s, "TfrmIMQrySysInfo", "btnClose");
+        return Step(AName + "-pending-list-closed", [](const Screen& s) {
+            const ScreenEntry* w = s.window("TfrmLumoMain");
+            return w && !s.window("TfrmIMQrySysInfo");
+        });
     }
     // The walk's start: the log-in window after the login, then the panel.
     Screen LoggedOnToPanel() {

@@ -429,19 +429,7 @@ TEST_F(TourImLists, AddFriendFromTheMainFrame) {
 // changed in the settings, the recent page, and "连接" after the link was
 // lost.
 TEST_F(TourImLists, TeamsBlackListGroupsANewGroupHotKeysRecentAndReconnecting) {
-    LoggedOnToPanel();
-    // The log-on's pending list (周琳's request, 孙浩's answer) opens once its
-    // answer comes, over whatever window is up then: on a busy machine that
-    // was the settings form, whose tab it covered. Closed first.
-    Screen s = Step(
-        "im-lists-pending-list-up",
-        [](const Screen& s) {
-            const ScreenEntry* w = s.window("TfrmIMQrySysInfo");
-            return w && w->has("exposed");
-        },
-        60s);
-    ClickNamedIn(s, "TfrmIMQrySysInfo", "btnClose");
-    Step("im-lists-pending-list-closed", [](const Screen& s) { return !s.window("TfrmIMQrySysInfo"); });
+    Screen s = LoggedOnToPanel();
     s = Step(
         "im-lists-teams", [&](const Screen& s) { return ShowsTeams(s); }, 60s);
     const std::string self = std::to_string(kMessagingUserId);

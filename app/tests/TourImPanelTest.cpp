@@ -234,14 +234,6 @@ TEST_F(TourImLogOn, ANewUserLogsInChatsOnTabsInThePanelAndKeepsHisProfile) {
 // the IM.
 TEST_F(TourImLogOn, ThePanelsButtonsItsCloseTheCommandAndTheTrayItems) {
     Screen s = LoggedOnToPanel();
-    // The pending list of the log-on stays over the panel: closed first,
-    // since the buttons below it lie under it.
-    s = Step("im-pending-list-up", [](const Screen& s) {
-        const ScreenEntry* w = s.window("TfrmIMQrySysInfo");
-        return w && w->has("exposed");
-    });
-    ClickNamedIn(s, "TfrmIMQrySysInfo", "btnClose");
-    s = Step("im-pending-list-closed", [](const Screen& s) { return !s.window("TfrmIMQrySysInfo"); });
     // The lower function button: the event function's calendar; its page
     // buttons switch between the calendar and all the events.
     const ScreenEntry* functions = Named(s, "FFuncButonList");
