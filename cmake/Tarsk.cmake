@@ -33,6 +33,31 @@ function(tarsk_packed_relocations name)
   endif()
 endfunction()
 
+# Lays out the functions a list names (one symbol a line, as
+# scripts/order-startup-code writes it) side by side before the rest of the
+# program's code. The system maps a program's code in blocks of many pages
+# around each page run, so the code of a start, spread over the whole text,
+# kept two thirds of it resident; side by side it keeps about its own size.
+# The layout is a script for GNU ld (the linker of tarsk_packed_relocations);
+# with another linker, or names the code no longer has, the program links as
+# before, only larger in memory.
+function(tarsk_startup_code_order name list)
+  if(NOT TARSK_PACKED_RELOCATIONS)
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  file(STRINGS ${list} symbols REGEX "^[^#]")
+  set(script "SECTIONS\n{\n  .text.startup_path : {\n")
+  foreach(symbol IN LISTS symbols)
+    string(APPEND script "    *(.text.${symbol} .text.hot.${symbol})\n")
+  endforeach()
+  string(APPEND script "  }\n}\nINSERT BEFORE .text;\n")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}.startup-code.ld)
+  file(CONFIGURE OUTPUT ${out} CONTENT "${script}" @ONLY)
+  target_link_options(${name} PRIVATE "LINKER:-T,${out}")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${out})
+endfunction()
+
 # A deliverable shared library: hidden symbols, found next to its program.
 # Its exports are marked with TARSK_EXPORT (platform/Export.h).
 function(tarsk_shared_library name)
