@@ -329,13 +329,16 @@ void barsTarget(benchmark::State& state, const bench::Timed& timed) {
 // A chart's average line. Its floors are timed in the same iterations, each
 // after the line in turn and into the same warm line: x_floor is the vector
 // form's time over the line's (0.8 or more meets the target for MA), x_copy
-// the copy's, each the median of the iterations' own ratios, so that a
-// moment's contention for memory, which slows the copy more than the line,
-// moves neither. The figure reported is the line's alone.
+// the copy's. Each time is the quickest of its own over the iterations:
+// contention for memory with the machine's other work only ever slows a
+// pass, and it slows the copy, which is all memory traffic, far more than
+// the line, so a median still moved with the machine's load. The figure
+// reported is the line's alone.
 using LineForm = void (*)(int32_t, std::span<double>);
 void BM_Average(benchmark::State& state, LineForm line, LineForm floor) {
     const auto n = static_cast<int32_t>(state.range(0));
     const WarmLine y;
+    using Duration = std::chrono::steady_clock::duration;
     const auto timeInto = [&y](auto&& work) {
         const auto start = std::chrono::steady_clock::now();
         work(y.span());
@@ -344,26 +347,24 @@ void BM_Average(benchmark::State& state, LineForm line, LineForm floor) {
         return std::chrono::steady_clock::now() - start;
     };
     bench::Timed timed;
-    std::vector<double> floorRatios, copyRatios;
+    Duration quickestLine = Duration::max(), quickestFloor = Duration::max(), quickestCopy = Duration::max();
     for (auto _ : state) {
-        const auto lineTime = timeInto([&](std::span<double> out) { line(n, out); });
+        const Duration lineTime = timeInto([&](std::span<double> out) { line(n, out); });
         timed.Total += lineTime;
         state.SetIterationTime(std::chrono::duration<double>(lineTime).count());
-        const double lineTicks = static_cast<double>(lineTime.count());
+        quickestLine = std::min(quickestLine, lineTime);
         if (floor)
-            floorRatios.push_back(static_cast<double>(timeInto([&](std::span<double> out) { floor(n, out); }).count()) /
-                                  lineTicks);
-        copyRatios.push_back(static_cast<double>(timeInto(copyCloses).count()) / lineTicks);
+            quickestFloor = std::min(quickestFloor, timeInto([&](std::span<double> out) { floor(n, out); }));
+        quickestCopy = std::min(quickestCopy, timeInto(copyCloses));
     }
     itemsPerBar(state);
     barsTarget(state, timed);
-    const auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
+    const auto over = [&](Duration d) {
+        return static_cast<double>(d.count()) / static_cast<double>(quickestLine.count());
     };
     if (floor)
-        state.counters["x_floor"] = median(floorRatios);
-    state.counters["x_copy"] = median(copyRatios);
+        state.counters["x_floor"] = over(quickestFloor);
+    state.counters["x_copy"] = over(quickestCopy);
 }
 BENCHMARK_CAPTURE(BM_Average, MA, movingAverage, vectorAverage)
     ->Arg(5)
