@@ -170,7 +170,10 @@ TEST_F(Tour, FundsAreComparedFromTheFundsMenu) {
     s = Step(
         "fc-bank-dialog",
         [](const Screen& s) {
-            return s.window("TfrmFundCompare") && s.window("TfrmFundWebUI") &&
+            // Up and active: until the window manager maps it, its buttons
+            // stand where it was made, and a click there misses them.
+            const ScreenEntry* dialog = s.window("TfrmFundCompare");
+            return dialog && dialog->has("exposed") && dialog->has("active") && s.window("TfrmFundWebUI") &&
                    s.window("TfrmFundWebUI")->title == "理财产品比较" && FcButton(s, "开始查找");
         },
         60s);

@@ -157,6 +157,35 @@ protected:
         display->Click(x, y);
     }
 
+    // A click on an edit of a window, given again until that window is
+    // active with the edit focused: on a busy machine the window manager may
+    // keep a dialog that has just opened under the panel for a while, and
+    // the click, with the keys after it, would go to the panel. The window is
+    // brought forward before each new click (a second click on an edit does
+    // nothing more). The screen after.
+    Screen FocusNamedIn(const Screen& AScreen, const std::string& AWindowClass, const std::string& AName,
+                        const std::string& AStep) {
+        const auto focused = [&](const Screen& s) {
+            const ScreenEntry* w = s.window(AWindowClass);
+            const ScreenEntry* e = w ? NamedIn(s, *w, AName) : nullptr;
+            return w && w->has("active") && e && e->has("focus");
+        };
+        Screen s = AScreen;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const ScreenEntry* w = s.window(AWindowClass);
+            const ScreenEntry* e = w ? NamedIn(s, *w, AName) : nullptr;
+            if (!e)
+                break;
+            if (attempt > 0)
+                display->BringForward(w->title);
+            ClickOnTop(s, *e);
+            s = rig.WaitForScreen(focused, 10s);
+            if (focused(s))
+                break;
+        }
+        return Step(AStep, focused);
+    }
+
     // The log-in window greeting the stand-in user, up over the terminal.
     static bool LogInWindowUp(const Screen& AScreen) {
         const ScreenEntry* w = AScreen.window("TLumoLogInForm");

@@ -364,16 +364,7 @@ TEST_F(TourImLists, AddFriendFromTheMainFrame) {
         const ScreenEntry* w = s.window("TIMAddFriendForm");
         return w && w->has("exposed") && Named(s, "edtName") && Named(s, "btnPersonNext");
     });
-    // The pending list of the log-on may have come up over it: its title
-    // brings it forward.
-    if (!s.window("TIMAddFriendForm")->has("active")) {
-        ClickNamedIn(s, "TIMAddFriendForm", "lblFormCaption");
-        s = Step("im-add-friend-forward", [](const Screen& s) {
-            const ScreenEntry* w = s.window("TIMAddFriendForm");
-            return w && w->has("active");
-        });
-    }
-    ClickNamed(s, "edtName");
+    s = FocusNamedIn(s, "TIMAddFriendForm", "edtName", "im-add-friend-name-box");
     display->Type("张");
     s = Step("im-add-friend-name", [](const Screen& s) {
         const ScreenEntry* name = Named(s, "edtName");
@@ -390,7 +381,7 @@ TEST_F(TourImLists, AddFriendFromTheMainFrame) {
     const ScreenEntry* row = s.textCell("张伟", Named(s, "PersonGrid"));
     ASSERT_TRUE(row);
     display->Click(row->rect.centreX(), row->rect.centreY());
-    ClickNamed(s, "memAddFrd");
+    s = FocusNamedIn(s, "TIMAddFriendForm", "memAddFrd", "im-add-friend-note-box");
     display->Type("你好");
     s = Step("im-add-friend-note", [](const Screen& s) {
         const ScreenEntry* memo = Named(s, "memAddFrd");

@@ -424,8 +424,12 @@ TEST_F(DataCentre, ArrowingThroughTwoHundredRowsKeepsTheWorkersFewAndFreesTheIte
     ASSERT_TRUE(PumpUntil([&] { return manager->LiveItems() == 0; }, 30s)) << manager->LiveItems();
     EXPECT_LE(most - before, kOrvanePoolThreads) << most << " threads, " << before << " before";
     EXPECT_GE(window->got.size(), 2u);
+    // The last row was asked (the workers' requests may reach the server in
+    // another order than they were sent).
     const std::vector<std::string> asked = Queries();
-    EXPECT_NE(asked.back().find("R199"), std::string::npos) << asked.back();
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const std::string& q) {
+        return orvaneQueryValue(q, "id") == "R199";
+    })) << testing::PrintToString(asked);
 }
 
 // An item a page still holds outlives the data centre, whose main thread
