@@ -316,7 +316,8 @@ void TourImPanel::WalkRequestsNoticesAndPendingMessages() {
         const ScreenEntry* w = s.window("TIMFrdConfirmForm");
         return w && w->title == "收到添加好友请求" && s.shows("【赵敏】") && s.shows("你好，我是赵敏");
     });
-    // "欢迎" typed into the focused reply, then "同意".
+    // "欢迎" typed into the reply, then "同意".
+    s = FocusNamedIn(s, "TIMFrdConfirmForm", "edtRespInfo", "im-friend-reply-box");
     display->Type("欢迎");
     s = Step("im-friend-reply", [](const Screen& s) {
         const ScreenEntry* w = s.window("TIMFrdConfirmForm");
