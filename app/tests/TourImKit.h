@@ -157,33 +157,50 @@ protected:
         display->Click(x, y);
     }
 
-    // A click on an edit of a window, given again until that window is
-    // active with the edit focused: on a busy machine the window manager may
-    // keep a dialog that has just opened under the panel for a while, and
-    // the click, with the keys after it, would go to the panel. The window is
-    // brought forward before each new click (a second click on an edit does
-    // nothing more). The screen after.
-    Screen FocusNamedIn(const Screen& AScreen, const std::string& AWindowClass, const std::string& AName,
-                        const std::string& AStep) {
-        const auto focused = [&](const Screen& s) {
-            const ScreenEntry* w = s.window(AWindowClass);
-            const ScreenEntry* e = w ? NamedIn(s, *w, AName) : nullptr;
-            return w && w->has("active") && e && e->has("focus");
-        };
+    // A click on what ATarget finds on the screen, given again until the
+    // screen shows what AShown asks: on a busy machine the window manager
+    // may keep a dialog that has just opened under the panel, or not yet
+    // where it was placed, for a while, and the click (with the keys after
+    // it) would go elsewhere. The target's window is brought forward before
+    // each new click, so a target must take a second click as it took the
+    // first (an edit, a tab). The screen after.
+    Screen ClickUntil(const Screen& AScreen, const std::function<const ScreenEntry*(const Screen&)>& ATarget,
+                      const std::function<bool(const Screen&)>& AShown, const std::string& AStep) {
         Screen s = AScreen;
         for (int attempt = 0; attempt < 3; ++attempt) {
-            const ScreenEntry* w = s.window(AWindowClass);
-            const ScreenEntry* e = w ? NamedIn(s, *w, AName) : nullptr;
-            if (!e)
+            const ScreenEntry* target = ATarget(s);
+            if (!target)
                 break;
-            if (attempt > 0)
-                display->BringForward(w->title);
-            ClickOnTop(s, *e);
-            s = rig.WaitForScreen(focused, 10s);
-            if (focused(s))
+            if (attempt > 0) {
+                const ScreenEntry* window = target;
+                while (window->kind != "window" && window->parent >= 0)
+                    window = &s.entries()[std::size_t(window->parent)];
+                display->BringForward(window->title);
+            }
+            ClickOnTop(s, *target);
+            s = rig.WaitForScreen(AShown, 10s);
+            if (AShown(s))
                 break;
         }
-        return Step(AStep, focused);
+        return Step(AStep, AShown);
+    }
+
+    // A click on an edit of a window until that window is active with the
+    // edit focused (ClickUntil).
+    Screen FocusNamedIn(const Screen& AScreen, const std::string& AWindowClass, const std::string& AName,
+                        const std::string& AStep) {
+        const auto edit = [&](const Screen& s) -> const ScreenEntry* {
+            const ScreenEntry* w = s.window(AWindowClass);
+            return w ? NamedIn(s, *w, AName) : nullptr;
+        };
+        return ClickUntil(
+            AScreen, edit,
+            [&](const Screen& s) {
+                const ScreenEntry* w = s.window(AWindowClass);
+                const ScreenEntry* e = edit(s);
+                return w && w->has("active") && e && e->has("focus");
+            },
+            AStep);
     }
 
     // The log-in window greeting the stand-in user, up over the terminal.

@@ -553,12 +553,13 @@ TEST_F(TourImLists, TeamsBlackListGroupsANewGroupHotKeysRecentAndReconnecting) {
         const ScreenEntry* w = s.window("TIMSetForm");
         return w && ItemBelow(s, *w, "按键设置");
     });
-    ASSERT_TRUE(s.window("TIMSetForm")) << s.raw();
-    {
-        const ScreenEntry* tab = ItemBelow(s, *s.window("TIMSetForm"), "按键设置");
-        display->Click(tab->rect.centreX(), tab->rect.centreY());
-    }
-    s = Step("im-settings-keys", [](const Screen& s) { return Named(s, "cbbMsgKey") && Named(s, "cbbScreenCutKey"); });
+    s = ClickUntil(
+        s,
+        [](const Screen& s) {
+            const ScreenEntry* w = s.window("TIMSetForm");
+            return w ? ItemBelow(s, *w, "按键设置") : nullptr;
+        },
+        [](const Screen& s) { return Named(s, "cbbMsgKey") && Named(s, "cbbScreenCutKey"); }, "im-settings-keys");
     const auto choose = [&](const char* ACombo, const std::string& AChoice) {
         ClickNamed(s, ACombo);
         s = Step(std::string("im-settings-") + ACombo, [&](const Screen& s) {

@@ -82,6 +82,10 @@ TEST_F(BPPage, AFloatingRateBondTypedOnTheFixedRatePageSwitchesKind) {
 TEST_F(BPPage, TheOptionSectorComesFirstAndAnOptionBondOfAnotherTypeIsRefused) {
     Make(0);
     ASSERT_TRUE(PricedFor("report name=BP.FixedPricing"));
+    // The fixed-rate page's spread, asked once its pricing ended: on a busy
+    // machine it could come after the option page's below.
+    ASSERT_TRUE(Until([&] { return Count("report name=BP.CalcYieldDiff") > 0 && Quiet(); }));
+    Settle();
     // 061201.IB is in both the option sector and the fixed-rate one.
     EXPECT_EQ(page->KindOf("061201.IB"), TZrBPType::BP3);
     EXPECT_EQ(page->KindOf("050602.IB"), TZrBPType::BP1);
@@ -91,7 +95,7 @@ TEST_F(BPPage, TheOptionSectorComesFirstAndAnOptionBondOfAnotherTypeIsRefused) {
     ASSERT_TRUE(PricedFor("report name=BP.EOLBPricing zelmCode=061201.IB"));
     ASSERT_TRUE(Until([&] {
         return Last("report name=BP.CalcYieldDiff").find("refZelmCode=050602.IB") != std::string::npos && Quiet();
-    }));
+    })) << testing::PrintToString(Sent("report name=BP."));
     Settle();
     EXPECT_TRUE(boxes.empty());
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include <QApplication>
 
 #include "bond/base/tests/B1TestKit.h"
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/pricing/uZrBPRules.h"
 #include "bond/pricing/ui/ufrmBPQueryFrame.h"
+#include "platform/text/Text.h"
 #include "testkit/standin/BondAnalysisReports.h"
 
 namespace bond::pricing::ui {
@@ -18,12 +22,42 @@ struct BPQuery : bond::test::BondServiceFixture {
             return ACondition();
         });
     }
+    // Until released, the service's answers wait.
+    void HoldAnswers() {
+        {
+            std::lock_guard lock(holdLock);
+            held = true;
+        }
+        const auto route = [this](const testkit::HttpRequest& ARequest) {
+            std::unique_lock lock(holdLock);
+            released.wait(lock, [this] { return !held; });
+            lock.unlock();
+            return service.answer(ARequest.body);
+        };
+        server.on("POST", testkit::standin::BondService::kPath, route);
+        server.on("POST", platform::text::asciiUpper(testkit::standin::BondService::kPath), route);
+    }
+    void ReleaseAnswers() {
+        {
+            std::lock_guard lock(holdLock);
+            held = false;
+        }
+        released.notify_all();
+    }
+    void TearDown() override {
+        ReleaseAnswers();
+        BondServiceFixture::TearDown();
+    }
     std::size_t Count(const std::string& AHead) const {
         std::size_t n = 0;
         for (const auto& r : service.requests())
             n += r.command.rfind(AHead, 0) == 0;
         return n;
     }
+
+    std::mutex holdLock;
+    std::condition_variable released;
+    bool held = false;
 };
 
 TEST_F(BPQuery, TwoQuickQueriesShareOneWorkerAndOneFinish) {
@@ -41,10 +75,15 @@ TEST_F(BPQuery, TwoQuickQueriesShareOneWorkerAndOneFinish) {
     frame.OnQueryFinish = [&](QObject&) { ++finishes; };
     const std::string a = BPPricingCommand(fixed, "050220.IB", {"2", ""});
     const std::string b = BPPricingCommand(fixed, "050220.IB", {"4", ""});
+    // The service answers once both commands were given: "quick" means the
+    // first is still being asked when the second comes (else its worker may
+    // have ended, and a second worker rightly asks again).
+    HoldAnswers();
     frame.SetQueryCommand(a);
     frame.QueryGrid();
     frame.SetQueryCommand(b);
     frame.QueryGrid();
+    ReleaseAnswers();
     ASSERT_TRUE(Until([&] { return finishes >= 1 && manager->Count() == 0; }));
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
