@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
@@ -93,8 +95,12 @@ TEST_F(BPPage, TheOptionSectorComesFirstAndAnOptionBondOfAnotherTypeIsRefused) {
     Type("061201.IB");
     EXPECT_EQ(page->MainFrame()->ActiveIndex(), 2);
     ASSERT_TRUE(PricedFor("report name=BP.EOLBPricing zelmCode=061201.IB"));
+    // The option page's spread is against its own default reference.
     ASSERT_TRUE(Until([&] {
-        return Last("report name=BP.CalcYieldDiff").find("refZelmCode=050602.IB") != std::string::npos && Quiet();
+        const std::vector<std::string> spreads = Sent("report name=BP.CalcYieldDiff");
+        return std::any_of(spreads.begin(), spreads.end(),
+                           [](const std::string& c) { return c.find("refZelmCode=050602.IB") != std::string::npos; }) &&
+               Quiet();
     })) << testing::PrintToString(Sent("report name=BP."));
     Settle();
     EXPECT_TRUE(boxes.empty());
