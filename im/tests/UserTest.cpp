@@ -238,9 +238,13 @@ TEST(IMUser, LogOnRunsItsStepsAndPublishesTheFirstStatusOnce) {
     EXPECT_EQ(rig.user->CurrentStep(), SLogOn);
     EXPECT_EQ(rig.user->CRMUserId(), kUserA);
     EXPECT_EQ(rig.user->UserState(), STONLINE);
-    // The first status: 1651 (1, "1"), 3024 with the state; then the recent
-    // contacts, the system messages and the offline messages are asked.
-    ASSERT_TRUE(rig.pumpFor([&] { return !rig.asked(kLOG + 1801).empty() && !rig.asked(kLOG + 1806).empty(); }));
+    // The recent contacts, the system messages and the offline messages are
+    // asked, and the first status sent: 1651 (1, "1"), 3024 with the state.
+    // The status goes after the questions, and each is awaited.
+    ASSERT_TRUE(rig.pumpFor([&] {
+        return !rig.asked(kLOG + 1801).empty() && !rig.asked(kLOG + 1806).empty() &&
+               !rig.asked(kSTATE + 1651).empty() && !rig.asked(kIM + 1501).empty();
+    }));
     ASSERT_EQ(rig.asked(kSTATE + 1651).size(), 1u);
     EXPECT_EQ(rig.asked(kSTATE + 1651)[0].body, statusBody("1"));
     EXPECT_EQ(rig.window.count(WM_IM_OWNSTATE), 1);
