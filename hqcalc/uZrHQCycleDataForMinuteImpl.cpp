@@ -322,9 +322,6 @@ void TZrHQCycleDataToMinuteImpl::RebuildBaseSeries() {
         price[i] = bar.Price;
         Row(202)[i] = bar.Amount;
         Row(203)[i] = bar.Volume;
-        Row(205)[i] = bar.Price - pc;
-        if (pc > 0)
-            Row(206)[i] = (bar.Price - pc) / pc;
     }
     CalcAvgPriceLine(avg, FLength);
     if (!price.empty() && price[0] == 0)
@@ -335,6 +332,13 @@ void TZrHQCycleDataToMinuteImpl::RebuildBaseSeries() {
         ForwardFill(price);
         if (FRealTimeQuote.NowPrice > 0 && FRealTimeQuote.NowPrice < kPriceCeiling)
             price.back() = GetGlobalDataByName("NewPrice");
+    }
+    // From the price row as it ends up, so that the last minute's change is
+    // the live price's and not its bar's.
+    for (std::size_t i = 0; i < price.size(); ++i) {
+        Row(205)[i] = price[i] - pc;
+        if (pc > 0)
+            Row(206)[i] = (price[i] - pc) / pc;
     }
     if (avg.size() > 1)
         for (std::size_t i = 1; i < avg.size() && i < static_cast<std::size_t>(FLength); ++i)
@@ -410,20 +414,18 @@ bool TZrHQCycleDataToMinuteImpl::PrepareBase(std::int32_t id) {
             const TDoubleDynArray& price = Row(201);
             if (price.size() < static_cast<std::size_t>(FLength))
                 return true;
+            // Every entry, against the previous close as it stands now: the
+            // close may have come or changed since the earlier entries were
+            // computed. No gaps are filled: the price row has none, and a zero
+            // change is a price back at the previous close.
             const double pc = q.PrevClose;
-            for (std::int32_t i = std::max(FLLength - 1, 0); i < FLength; ++i) {
+            for (std::int32_t i = 0; i < FLength; ++i) {
                 const auto k = static_cast<std::size_t>(i);
-                if (id == 206) {
-                    if (pc != 0)
-                        row[k] = (price[k] - pc) / pc;
-                    else if (i >= FLLength)
-                        row[k] = 0;
-                } else {
+                if (id == 206)
+                    row[k] = pc != 0 ? (price[k] - pc) / pc : 0;
+                else
                     row[k] = price[k] - pc;
-                }
             }
-            if (row.size() >= 2)
-                ForwardFill(row);
             return true;
         }
     }

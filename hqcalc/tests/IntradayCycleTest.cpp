@@ -136,6 +136,74 @@ TEST_F(CycleFixture, IncrementalRowsMatchAFullRecomputation) {
     }
 }
 
+// The chart's title strip shows the price row's entry beside the change and
+// ratio rows' at the same minute: each must be that price less the previous
+// close the quote holds now, whatever the price is and whenever the close came.
+TEST_F(CycleFixture, ChangeRowsAreThePriceLessThePreviousCloseAtEveryMinute) {
+    struct Case {
+        const char* name;
+        std::vector<double> bars;  // prices of bars 0, 1, ...
+        double livePrice;          // the store's latest price
+        double firstPrevClose;     // as the rows are first built
+        double laterPrevClose;     // the quote's afterwards (equal to the first: unchanged)
+        bool loadAgain;            // the minutes come again after the rows were built
+    };
+    const Case cases[] = {
+        {"a live price back at the previous close", {10.2, 10.3, 10.25}, 10, 10, 10, false},
+        {"a bar at the previous close between others", {10.2, 10, 10.1, 10.15}, 10.15, 10, 10, false},
+        {"a previous close that changes after the rows were built", {10.2, 10.3, 10.4, 10.5}, 10.5, 10, 10.1, false},
+        {"a previous close that arrives after the rows were built", {10.2, 10.3, 10.4, 10.5}, 10.5, 0, 10, false},
+        {"minutes loaded again under a live price of their own", {10.2, 10.3, 10.4}, 10.6, 10, 10, true},
+        {"minutes loaded again back at the previous close", {10.2, 10.3, 10.4}, 10, 10, 10, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TZrHQCycleDataToMinuteImpl day;
+        day.SetMinuteMomentProc([](double t) {
+            static const double s[4] = {570 * kMin, 690 * kMin, 780 * kMin, 900 * kMin};
+            return SessionMinuteIndex(s, 4, false, t);
+        });
+        day.SetGlobalValueProc([&](const std::string& n) {
+            return n == "NewPrice" ? k.livePrice : n == "TradeDate" ? 20251209.0 : 0.0;  // the quote's day
+        });
+        day.SetSecurityID("600000.SH");
+        TStockDayMinuteQuote items;
+        for (std::size_t b = 0; b < k.bars.size(); ++b)
+            items.push_back(Bar(static_cast<int>(b), k.bars[b]));
+        TZrRealTimeQuote q = c.GetRealTimeQuote();
+        q.TradeDateTime = BarTime(static_cast<int>(k.bars.size()) - 1);
+        q.NowPrice = k.livePrice;
+        q.PrevClose = k.firstPrevClose;
+        day.SetRealTimeQuote(q);
+        day.SetOldDateMinuteData(items);
+        const auto check = [&](const char* AWhen) {
+            const std::vector<double> price = day.GetCyclearrayPtr(201), change = day.GetCyclearrayPtr(205),
+                                      ratio = day.GetCyclearrayPtr(206);
+            const double pc = day.GetRealTimeQuote().PrevClose;
+            ASSERT_EQ(price.size(), k.bars.size()) << AWhen;
+            ASSERT_EQ(change.size(), price.size()) << AWhen;
+            ASSERT_EQ(ratio.size(), price.size()) << AWhen;
+            EXPECT_EQ(price.back(), k.livePrice) << AWhen;
+            for (std::size_t i = 0; i < price.size(); ++i) {
+                EXPECT_NEAR(change[i], price[i] - pc, 1e-9) << AWhen << ", minute " << i;
+                EXPECT_NEAR(ratio[i], pc != 0 ? (price[i] - pc) / pc : 0, 1e-9) << AWhen << ", minute " << i;
+            }
+        };
+        for (int id = 201; id <= 206; ++id)
+            day.Prepare(id, 0, 0);
+        check("first built");
+        q.PrevClose = k.laterPrevClose;
+        day.SetRealTimeQuote(q);
+        if (k.loadAgain) {
+            day.SetOldDateMinuteData(items);
+            check("loaded again");
+        }
+        for (int id = 201; id <= 206; ++id)
+            day.Prepare(id, 0, 0);
+        check("prepared again");
+    }
+}
+
 TEST_F(CycleFixture, RealTimeMinuteUpdates) {
     c.RefreshMinuteData({Bar(0, 10.1)});
     EXPECT_TRUE(c.GetOldDateMinuteData().empty());  // bar 0 without bars is ignored
