@@ -593,13 +593,18 @@ TEST_F(TourImLists, TeamsBlackListGroupsANewGroupHotKeysRecentAndReconnecting) {
     s = Step("im-capture-ended", [](const Screen& s) { return !s.window("TScreenCutForm"); });
     // Alt+G opens what waits in the tray: the group's offline lines of the
     // log-on, once the requests and answers that came after them (on a busy
-    // machine the log-on's system messages can) were opened and closed.
-    TrayState waiting = TrayOf(s);
+    // machine the log-on's system messages can) were opened and closed. The
+    // tray reads "iZelm" while nothing waits, as when the group's lines come
+    // after a system message was closed: each step waits for a sender named.
+    const auto named = [](const Screen& s) {
+        const TrayState t = TrayOf(s);
+        return t.entry && !t.hint.empty() && t.hint != "iZelm";
+    };
+    TrayState waiting = TrayOf(Step("im-tray-waiting", named));
     for (int n = 0; n < 5 && waiting.hint == "系统消息"; ++n) {
         display->Key('g', keys::Alt);
         CloseTheSystemMessageOpened("alt-g-" + std::to_string(n));
-        waiting = TrayOf(Step("im-tray-after-system-message-" + std::to_string(n),
-                              [](const Screen& s) { return TrayOf(s).entry != nullptr; }));
+        waiting = TrayOf(Step("im-tray-after-system-message-" + std::to_string(n), named));
     }
     EXPECT_EQ(waiting.hint, "价值投资交流群") << s.raw();
     display->Key('g', keys::Alt);
