@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-
 #include <QApplication>
 
 #include "bond/base/tests/B1TestKit.h"
@@ -10,6 +7,7 @@
 #include "bond/pricing/uZrBPRules.h"
 #include "bond/pricing/ui/ufrmBPQueryFrame.h"
 #include "platform/text/Text.h"
+#include "testkit/Gate.h"
 #include "testkit/standin/BondAnalysisReports.h"
 
 namespace bond::pricing::ui {
@@ -22,30 +20,18 @@ struct BPQuery : bond::test::BondServiceFixture {
             return ACondition();
         });
     }
-    // Until released, the service's answers wait.
+    // While the gate is closed, the service's answers wait.
     void HoldAnswers() {
-        {
-            std::lock_guard lock(holdLock);
-            held = true;
-        }
+        answers.close();
         const auto route = [this](const testkit::HttpRequest& ARequest) {
-            std::unique_lock lock(holdLock);
-            released.wait(lock, [this] { return !held; });
-            lock.unlock();
+            answers.pass();
             return service.answer(ARequest.body);
         };
         server.on("POST", testkit::standin::BondService::kPath, route);
         server.on("POST", platform::text::asciiUpper(testkit::standin::BondService::kPath), route);
     }
-    void ReleaseAnswers() {
-        {
-            std::lock_guard lock(holdLock);
-            held = false;
-        }
-        released.notify_all();
-    }
     void TearDown() override {
-        ReleaseAnswers();
+        answers.open();
         BondServiceFixture::TearDown();
     }
     std::size_t Count(const std::string& AHead) const {
@@ -55,9 +41,7 @@ struct BPQuery : bond::test::BondServiceFixture {
         return n;
     }
 
-    std::mutex holdLock;
-    std::condition_variable released;
-    bool held = false;
+    testkit::Gate answers;
 };
 
 TEST_F(BPQuery, TwoQuickQueriesShareOneWorkerAndOneFinish) {
@@ -83,7 +67,7 @@ TEST_F(BPQuery, TwoQuickQueriesShareOneWorkerAndOneFinish) {
     frame.QueryGrid();
     frame.SetQueryCommand(b);
     frame.QueryGrid();
-    ReleaseAnswers();
+    answers.open();
     ASSERT_TRUE(Until([&] { return finishes >= 1 && manager->Count() == 0; }));
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();

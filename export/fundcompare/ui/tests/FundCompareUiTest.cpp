@@ -14,7 +14,6 @@
 #include <QTreeWidget>
 
 #include <atomic>
-#include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -33,6 +32,7 @@
 #include "export/zmcombo/uZrZMComboBox.h"
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
+#include "testkit/Gate.h"
 #include "testkit/HttpServer.h"
 #include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
@@ -85,8 +85,7 @@ std::string ConfigXml() {
 class Pool : public zrfakes::CommPool {
 public:
     std::mutex lock;
-    std::condition_variable cv;
-    bool hold = false;
+    testkit::Gate gate;
     bool fail = false;
     int served = 0;
     std::vector<std::string> bodies;
@@ -95,9 +94,12 @@ public:
 protected:
     void Fetch(bool, const TZrDataReq& r, TZrResponseStatus& s, std::string& d,
                const TZrDownloadProgressEvent&) override {
-        std::unique_lock g(lock);
-        bodies.push_back(DataReqBody(r));
-        cv.wait(g, [this] { return !hold; });
+        {
+            std::lock_guard g(lock);
+            bodies.push_back(DataReqBody(r));
+        }
+        gate.pass();
+        std::lock_guard g(lock);
         ++served;
         s = fail ? rsFailed : rsSuccess;
         d = answer;
@@ -164,11 +166,7 @@ protected:
     }
     void TearDown() override {
         ModalRunner() = nullptr;
-        {
-            std::lock_guard g(context->pool->lock);
-            context->pool->hold = false;
-        }
-        context->pool->cv.notify_all();
+        context->pool->gate.open();
         TFuncCompareManager::Free();
         Services() = {};
         FinalizeFundCompareAddIn();
@@ -294,10 +292,7 @@ std::string ValuesAnswer() {
 
 TEST_F(FundCompareUi, ValuesArriveAfterTheSetupOpensAndAreDrawnBesideTheNames) {
     context->pool->answer = ValuesAnswer();
-    {
-        std::lock_guard g(context->pool->lock);
-        context->pool->hold = true;
-    }
+    context->pool->gate.close();
     std::vector<std::string> shown;
     std::vector<TfrmFundIndexSetup::TDrawnValue> drawn;
     ModalRunner() = [&](QDialog& ADialog) {
@@ -306,11 +301,7 @@ TEST_F(FundCompareUi, ValuesArriveAfterTheSetupOpensAndAreDrawnBesideTheNames) {
         ADialog.show();
         // Open, and no value yet: the query is still on its way.
         EXPECT_TRUE(FunctionOf(setup.ctIndexTree->topLevelItem(0)->child(0))->value.empty());
-        {
-            std::lock_guard g(context->pool->lock);
-            context->pool->hold = false;
-        }
-        context->pool->cv.notify_all();
+        context->pool->gate.open();
         EXPECT_TRUE(Until([&] { return !FunctionOf(setup.ctIndexTree->topLevelItem(0)->child(0))->value.empty(); }));
         for (QTreeWidgetItem* node : AllNodes(*setup.ctIndexTree))
             if (const TFunction* f = FunctionOf(node))
@@ -337,20 +328,13 @@ TEST_F(FundCompareUi, ValuesArriveAfterTheSetupOpensAndAreDrawnBesideTheNames) {
 
 TEST_F(FundCompareUi, AnAnswerForAClosedSetupIsDropped) {
     context->pool->answer = ValuesAnswer();
-    {
-        std::lock_guard g(context->pool->lock);
-        context->pool->hold = true;
-    }
+    context->pool->gate.close();
     ModalRunner() = [](QDialog&) { return 0; };
     {
         TfrmFundIndexSetup setup;
         setup.IsQuerySuccess("000001.OF", "华夏成长");
     }
-    {
-        std::lock_guard g(context->pool->lock);
-        context->pool->hold = false;
-    }
-    context->pool->cv.notify_all();
+    context->pool->gate.open();
     // The answer arrives and finds no tree (AddressSanitizer watches).
     EXPECT_TRUE(testkit::waitFor([&] {
         std::lock_guard g(context->pool->lock);
@@ -440,19 +424,13 @@ TEST_F(FundCompareUi, TheCommandReturnsWhileTheConfigurationIsDownloaded) {
     };
     {
         std::lock_guard g(context->pool->lock);
-        context->pool->hold = true;
+        context->pool->gate.close();
         // Only 101 is a default in the server's copy.
         std::string xml = platform::text::cp936ToUtf8(ConfigXml());
         xml.replace(xml.find("isDefault=\"true\"", xml.find("102")), 16, "isDefault=\"no\"");
         context->pool->answer = platform::text::utf8ToCp936(xml);
     }
-    const auto release = [&] {
-        {
-            std::lock_guard g(context->pool->lock);
-            context->pool->hold = false;
-        }
-        context->pool->cv.notify_all();
-    };
+    const auto release = [&] { context->pool->gate.open(); };
     // The server lets go once the command is back, or after a generous
     // bound when it is not.
     std::atomic<bool> returned{false};
@@ -477,10 +455,7 @@ TEST_F(FundCompareUi, TheCommandReturnsWhileTheConfigurationIsDownloaded) {
               "http://127.0.0.1:7001/fendralweb/FundCompare.aspx?indexList=101&fundList=000001.OF");
 
     // Closed before the answer: nothing opens.
-    {
-        std::lock_guard g(context->pool->lock);
-        context->pool->hold = true;
-    }
+    context->pool->gate.close();
     manager->ShowFormWebUI(1, "");
     ASSERT_TRUE(testkit::waitFor([&] {
         std::lock_guard g(context->pool->lock);
@@ -652,8 +627,8 @@ protected:
                     pelmo::encodeTextReport({"ID", "NAME"}, {{"B001", platform::text::utf8ToCp936("工商银行")},
                                                              {"B011", platform::text::utf8ToCp936("招商银行")}}));
             if (command.find("productKey=[wait]") != std::string::npos) {
-                std::unique_lock g(lock);
-                cv.wait(g, [this] { return !hold; });
+                gate.pass();
+                std::lock_guard g(lock);
                 ++served;
             }
             if (command.find("productKey=[none]") != std::string::npos)
@@ -674,29 +649,21 @@ protected:
         std::lock_guard g(lock);
         return commands;
     }
-    void Release() {
-        {
-            std::lock_guard g(lock);
-            hold = false;
-        }
-        cv.notify_all();
-    }
     void TearDown() override {
-        Release();
+        gate.open();
         server.stop();
         FundCompareUi::TearDown();
     }
     testkit::HttpServer server;
     std::mutex lock;
-    std::condition_variable cv;
-    bool hold = false;
+    testkit::Gate gate;
     int served = 0;
     std::vector<std::string> commands;
 };
 
 // A query dialog closed while its query runs: the answer finds no dialog.
 TEST_F(BankQuery, AnAnswerForAClosedQueryIsDropped) {
-    hold = true;
+    gate.close();
     std::vector<std::string> codes;
     QListWidget names;
     ModalRunner() = [&](QDialog& ADialog) {
@@ -716,7 +683,7 @@ TEST_F(BankQuery, AnAnswerForAClosedQueryIsDropped) {
                    return c.find("productKey=[wait]") != std::string::npos;
                }) != commands.end();
     }));
-    Release();
+    gate.open();
     EXPECT_TRUE(testkit::waitFor([&] {
         std::lock_guard g(lock);
         return served == 1;
