@@ -21,6 +21,14 @@ void Grow(TDoubleDynArray& ARow, std::int32_t ALength) {
         ARow.resize(static_cast<std::size_t>(ALength));
 }
 
+// A minute's entry of a change row: 206 the ratio (0 without a previous
+// close), 205 and 207 the change itself.
+double ChangeEntry(std::int32_t AID, double APrice, double APrevClose) {
+    if (AID == 206)
+        return APrevClose != 0 ? (APrice - APrevClose) / APrevClose : 0;
+    return APrice - APrevClose;
+}
+
 }  // namespace
 
 TZrHQCycleDataToMinuteImpl::TZrHQCycleDataToMinuteImpl() : FReturnData(kRowCount) {}
@@ -336,9 +344,8 @@ void TZrHQCycleDataToMinuteImpl::RebuildBaseSeries() {
     // From the price row as it ends up, so that the last minute's change is
     // the live price's and not its bar's.
     for (std::size_t i = 0; i < price.size(); ++i) {
-        Row(205)[i] = price[i] - pc;
-        if (pc > 0)
-            Row(206)[i] = (price[i] - pc) / pc;
+        Row(205)[i] = ChangeEntry(205, price[i], pc);
+        Row(206)[i] = ChangeEntry(206, price[i], pc);
     }
     if (avg.size() > 1)
         for (std::size_t i = 1; i < avg.size() && i < static_cast<std::size_t>(FLength); ++i)
@@ -419,13 +426,8 @@ bool TZrHQCycleDataToMinuteImpl::PrepareBase(std::int32_t id) {
             // computed. No gaps are filled: the price row has none, and a zero
             // change is a price back at the previous close.
             const double pc = q.PrevClose;
-            for (std::int32_t i = 0; i < FLength; ++i) {
-                const auto k = static_cast<std::size_t>(i);
-                if (id == 206)
-                    row[k] = pc != 0 ? (price[k] - pc) / pc : 0;
-                else
-                    row[k] = price[k] - pc;
-            }
+            for (std::size_t k = 0; k < static_cast<std::size_t>(FLength); ++k)
+                row[k] = ChangeEntry(id, price[k], pc);
             return true;
         }
     }

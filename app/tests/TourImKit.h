@@ -131,14 +131,19 @@ protected:
         ClickOnTop(AScreen, *e);
     }
 
+    // The window an entry lies in (the entry itself when it is one).
+    static const ScreenEntry* WindowOf(const Screen& AScreen, const ScreenEntry& AEntry) {
+        const ScreenEntry* window = &AEntry;
+        while (window->kind != "window" && window->parent >= 0)
+            window = &AScreen.entries()[std::size_t(window->parent)];
+        return window;
+    }
     // A click on the widget once the server shows its window at the point:
     // a dialog that a busy machine maps late may stay behind the panel that
     // opened it for a while, which would take the click (and the keys after
     // it). Clicks all the same when it does not come.
     void ClickOnTop(const Screen& AScreen, const ScreenEntry& AWidget) {
-        const ScreenEntry* window = &AWidget;
-        while (window->kind != "window" && window->parent >= 0)
-            window = &AScreen.entries()[std::size_t(window->parent)];
+        const ScreenEntry* window = WindowOf(AScreen, AWidget);
         const int x = AWidget.rect.centreX(), y = AWidget.rect.centreY();
         const auto onTop = [&] {
             const Screen probe = rig.Probe(std::pair{x, y});
@@ -171,12 +176,8 @@ protected:
             const ScreenEntry* target = ATarget(s);
             if (!target)
                 break;
-            if (attempt > 0) {
-                const ScreenEntry* window = target;
-                while (window->kind != "window" && window->parent >= 0)
-                    window = &s.entries()[std::size_t(window->parent)];
-                display->BringForward(window->title);
-            }
+            if (attempt > 0)
+                display->BringForward(WindowOf(s, *target)->title);
             ClickOnTop(s, *target);
             s = rig.WaitForScreen(AShown, 10s);
             if (AShown(s))
