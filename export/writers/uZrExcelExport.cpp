@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <stdexcept>
 #include <system_error>
 
 #include "core/contracts/ZrExceptions.h"
@@ -40,7 +39,7 @@ fs::path ReserveFreeName(const fs::path& AFolder, const std::string& AStem) {
         if (errno != EEXIST)
             throw std::system_error(errno, std::generic_category(), file.string());
     }
-    throw std::runtime_error("no free file name for " + AStem + ".xls in " + AFolder.string());
+    throw EWriteError("no free file name for " + AStem + ".xls in " + AFolder.string());
 }
 
 }  // namespace
