@@ -103,10 +103,8 @@ std::string cell(const std::string& AField, Figures& F) {
         return F.rng.between(0, 1) ? "T+0" : "T+1";
     if (AField == "quoteTime" || AField == "time")
         return clockText(static_cast<int>(9 * 3600 + F.rng.between(0, 7 * 3600)));
-    if (AField == "rating" || AField == "ztRating") {
-        static const char* const ratings[] = {"AAA", "AA+", "AA", "AAA", "A-1"};
-        return ratings[F.rng.between(0, 4)];
-    }
+    if (AField == "rating" || AField == "ztRating")
+        return F.world->rating;
     if (AField == "dealDate" || AField == "quoteDate")
         // Every third bond has not traded today.
         return pelmo::raw(dayNumberOf(F.day - std::chrono::days(F.row % 3 == 2 ? 1 : 0)));
@@ -308,8 +306,8 @@ public:
         if (found.size() == 1) {
             const WorldBond* w = FWorld->Find(found[0]->code);
             char line[160];
-            std::snprintf(line, sizeof line, "\n票面利率：%.2f%%\n剩余年限：%.2f年\n债券评级：AAA", w->coupon,
-                          w->Years(BondWorldToday()));
+            std::snprintf(line, sizeof line, "\n票面利率：%.2f%%\n剩余年限：%.2f年\n债券评级：%s", w->coupon,
+                          w->Years(BondWorldToday()), w->rating.c_str());
             text = found[0]->name + "（" + found[0]->code + "）" + line;
         }
         return pelmo::reportAnswer(pelmo::encodeTextReport({"hint"}, {{utf8ToCp936(text)}}));

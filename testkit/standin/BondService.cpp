@@ -169,13 +169,10 @@ BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t A
       FJournal(std::move(AJournal)) {
     for (const Security& s : FUniverse) {
         FByCode.emplace(s.code, &s);
-        if (kindOf(s) == Kind::Convertible)
-            FConvertibles.push_back(&s);
     }
     for (const auto& [name, xml] : BondGridConfigs())
         addGridConfig(name, xml);
     FReports["CBA.Hint"] = [this](const BondCommand& c) { return hint(c); };
-    FReports["CBA.Progress"] = [this](const BondCommand&) { return progress(); };
     // --- yield curves ---
     addYieldCurves(*this);
     // --- end yield curves ---
@@ -306,51 +303,16 @@ std::optional<BondService::Report> BondService::hint(const BondCommand& ACommand
     std::string text = "没有该债券的提示";
     if (it != FByCode.end()) {
         const Security& s = *it->second;
-        Rng rng(mix(FSeed, s.code + "hint"));
-        static const char* const kRatings[] = {"AAA", "AA+", "AA"};
-        const char* rating = kRatings[rng.between(0, 2)];
         char years[32] = "－";
-        if (const WorldBond* w = FWorld->Find(s.code))
+        std::string rating = "－";
+        if (const WorldBond* w = FWorld->Find(s.code)) {
             std::snprintf(years, sizeof years, "%.2f", w->Years(BondWorldToday()));
+            rating = w->rating;
+        }
         text = s.name + "（" + s.code + "）\n信用评级：" + rating + "\n剩余年限：" + years + "年";
     }
     return Report{{"hint"},
                   pelmo::reportAnswer(pelmo::encodeTextReport({"hint"}, {{platform::text::utf8ToCp936(text)}}))};
-}
-
-std::optional<BondService::Report> BondService::progress() const {
-    const std::vector<pelmo::Column> columns = {
-        {"code", pelmo::String},         {"name", pelmo::String},  {"convertRatio", pelmo::Double},
-        {"balanceRatio", pelmo::Double}, {"close", pelmo::Double}, {"convertPrice", pelmo::Double},
-        {"maturity", pelmo::Char8Date},  {"clause", pelmo::Memo},
-    };
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::uint8_t> rowRights;
-    for (const Security* s : FConvertibles) {
-        Rng rng(mix(FSeed, s->code + "progress"));
-        // Some bonds are converted in full (a ratio up to 120 % of the issue).
-        const double converted = std::round(rng.unit() * 12000.0) / 100.0;
-        const double balance = std::max(0.0, 100.0 - std::min(converted, 100.0));
-        const double close = static_cast<double>(s->basePrice) / 100.0;
-        const double price = std::round((5.0 + rng.unit() * 25.0) * 100.0) / 100.0;
-        const WorldBond* w = FWorld->Find(s->code);
-        const std::uint16_t maturity = static_cast<std::uint16_t>(w ? w->maturity : BondWorldToday());
-        const std::string clause = s->name +
-                                   "：当公司股票连续三十个交易日中至少十五个交易日的收盘价不低于当期转股价的130%时，"
-                                   "公司有权赎回全部或部分未转股的可转债。";
-        rows.push_back({platform::text::utf8ToCp936(s->code), platform::text::utf8ToCp936(s->name),
-                        pelmo::raw(converted), pelmo::raw(balance), pelmo::raw(close), pelmo::raw(price),
-                        pelmo::raw(maturity), platform::text::utf8ToCp936(clause)});
-        // A bond whose figures the user's rights do not cover.
-        rowRights.push_back(rng.between(0, 9) == 0 ? 0 : 1);
-        if (rows.size() == 60)
-            break;
-    }
-    std::vector<std::string> names;
-    for (const pelmo::Column& c : columns)
-        names.push_back(c.name);
-    return Report{names, pelmo::reportAnswer(pelmo::encodeRightsReport(
-                             columns, rows, std::vector<std::uint8_t>(columns.size(), 1), rowRights))};
 }
 
 double bondTradeFee(const std::map<std::string, std::string>& AKeys, double AAmount) {

@@ -116,11 +116,9 @@ public:
 
 private:
     std::optional<Report> hint(const BondCommand& ACommand) const;
-    std::optional<Report> progress() const;
 
     std::map<std::string, const Security*> FByCode;
     std::vector<Security> FUniverse;
-    std::vector<const Security*> FConvertibles;
     std::uint64_t FSeed;
     std::shared_ptr<const BondWorld> FWorld;
     std::filesystem::path FJournal;

@@ -47,6 +47,17 @@ std::pair<double, double> couponBand(const std::string& AKind) {
     return it == bands.end() ? std::pair<double, double>{3.4, 2.0} : it->second;
 }
 
+// The state's and the policy banks' paper is AAA, a short bill A-1; the
+// others' drawn.
+std::string ratingOf(const std::string& AKind, Rng& ARng) {
+    if (AKind == "国债" || AKind == "央行票据" || AKind == "金融债" || AKind == "地方政府债")
+        return "AAA";
+    if (AKind == "短期融资券")
+        return "A-1";
+    static const char* const kRatings[] = {"AAA", "AA+", "AA"};
+    return kRatings[ARng.between(0, 2)];
+}
+
 }  // namespace
 
 int WorldBond::CouponsLeftAt(double AYears) { return std::max(1, static_cast<int>(std::ceil(AYears - 1e-9))); }
@@ -175,6 +186,7 @@ std::optional<WorldBond> BondWorld::RecordOf(const Security& s, std::uint64_t AS
             b.maturity += 6 * 365;
         b.coupon = b.CouponBefore(b.CouponsLeft(today) - 1);
         b.yield = round2(1.5 + rng.unit() * 2.5);
+        b.rating = ratingOf(b.kind, rng);
         return b;
     }
     const auto [low, width] = couponBand(b.kind);
@@ -184,6 +196,7 @@ std::optional<WorldBond> BondWorld::RecordOf(const Security& s, std::uint64_t AS
         b.maturity += 3650;
     // The market a little either side of the coupon: prices near par.
     b.yield = std::max(0.8, round2(b.coupon + (rng.unit() - 0.5) * 1.2));
+    b.rating = ratingOf(b.kind, rng);
     return b;
 }
 

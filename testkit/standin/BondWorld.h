@@ -42,6 +42,8 @@ struct WorldBond {
     // What the reports call its kind ("国债", "金融债", "公司债"...) and
     // coupon ("固息债", "浮息债", "含期权债券").
     std::string kind, couponType;
+    // Its credit rating ("AAA", "AA+", a bill's "A-1").
+    std::string rating;
 
     // --- the arithmetic, on a remaining term in years -----------------------
     // The coupons still to come over AYears (at least one).

@@ -104,6 +104,7 @@ public:
         const std::shared_ptr<const CbaReports> self = shared_from_this();
         AService.addReport("CBA.CBCodeAndStockACode", [self](const BondCommand&) { return self->pairs(); });
         AService.addReport("CBA.Balance", [self](const BondCommand&) { return self->balance(); });
+        AService.addReport("CBA.Progress", [self](const BondCommand&) { return self->progress(); });
         AService.addReport("CBA.Putable", [self](const BondCommand&) { return self->clause(0); });
         AService.addReport("CBA.Redemption", [self](const BondCommand&) { return self->clause(1); });
         AService.addReport("CBA.Modified", [self](const BondCommand&) { return self->clause(2); });
@@ -192,13 +193,20 @@ private:
         return cbaTable({{"bondCode", pelmo::String}, {"stockCode", pelmo::String}}, rows);
     }
 
+    // A bond's issue and what is left of it (亿元); one in eight is
+    // converted in full.
+    std::pair<double, double> issueOf(const Security& ABond) const {
+        Rng rng(mix(FSeed, ABond.code + "balance"));
+        const double issued = cbaRound2(5 + rng.unit() * 45);
+        const double left = cbaRound2(issued * (0.05 + rng.unit() * 0.95));
+        return {issued, mix(FSeed, ABond.code + "converted") % 8 == 0 ? 0.0 : left};
+    }
+
     BondService::Report balance() const {
         std::vector<std::vector<std::string>> rows;
         for (const Security* b : FConvertibles) {
             const ConvertibleTerms& t = FTerms.at(b->code);
-            Rng rng(mix(FSeed, b->code + "balance"));
-            const double issued = cbaRound2(5 + rng.unit() * 45);
-            const double left = cbaRound2(issued * (0.05 + rng.unit() * 0.95));
+            const auto [issued, left] = issueOf(*b);
             std::vector<std::string> r = nameCells(*b);
             r.insert(r.end(), {pelmo::raw(issued), pelmo::raw(left), pelmo::raw(cbaRound2(left / issued * 100)),
                                cbaText(t.share ? t.share->code : ""), cbaText(t.share ? t.share->name : ""),
@@ -216,6 +224,38 @@ private:
                          {"stockName", pelmo::String},
                          {"stockClose", pelmo::Double}},
                         rows);
+    }
+
+    // The conversion's progress: the share of the issue converted and left
+    // (the balance's), the bond's price, its conversion price and maturity.
+    BondService::Report progress() const {
+        const std::vector<pelmo::Column> columns = {
+            {"code", pelmo::String},         {"name", pelmo::String},  {"convertRatio", pelmo::Double},
+            {"balanceRatio", pelmo::Double}, {"close", pelmo::Double}, {"convertPrice", pelmo::Double},
+            {"maturity", pelmo::Char8Date},  {"clause", pelmo::Memo},
+        };
+        std::vector<std::vector<std::string>> rows;
+        std::vector<std::uint8_t> rowRights;
+        for (const Security* b : FConvertibles) {
+            const ConvertibleTerms& t = FTerms.at(b->code);
+            const auto [issued, left] = issueOf(*b);
+            const std::string clause =
+                b->name +
+                "：当公司股票连续三十个交易日中至少十五个交易日的收盘价不低于当期转股价的130%时，"
+                "公司有权赎回全部或部分未转股的可转债。";
+            rows.push_back({cbaText(b->code), cbaText(b->name), pelmo::raw(cbaRound2((issued - left) / issued * 100)),
+                            pelmo::raw(cbaRound2(left / issued * 100)), pelmo::raw(t.marketPrice),
+                            pelmo::raw(t.conversionPrice), cbaDay16(t.world->maturity), cbaText(clause)});
+            // A bond whose figures the user's rights do not cover.
+            rowRights.push_back(mix(FSeed, b->code + "progress") % 10 == 0 ? 0 : 1);
+            if (rows.size() == 60)
+                break;
+        }
+        std::vector<std::string> names;
+        for (const pelmo::Column& c : columns)
+            names.push_back(c.name);
+        return {names, pelmo::reportAnswer(pelmo::encodeRightsReport(
+                           columns, rows, std::vector<std::uint8_t>(columns.size(), 1), rowRights))};
     }
 
     // Put (0), call (1) and reset (2) clause tracking.

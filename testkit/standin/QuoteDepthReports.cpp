@@ -56,19 +56,17 @@ BondService::Report qdTable(const std::vector<pelmo::Column>& AColumns,
     return {names, pelmo::reportAnswer(pelmo::encodeReport(3, AColumns, ARows))};
 }
 
-std::string typeOf(const Security& s) {
+// The depth's kind of a bond, among its filter's: the inter-bank bonds' by
+// their stock type (the policy banks' bonds apart), the exchange bonds' the
+// world's (a company's bond with the enterprises').
+std::string typeOf(const Security& s, const WorldBond& w) {
     if (kindOf(s) == Kind::InterbankBond) {
         static const std::map<std::string, std::string> byStockType = {
             {"Z", "国债"}, {"F", "政策性银行债"}, {"P", "央行票据"}, {"DQ", "短期融资券"}, {"T", "中期票据"}};
         const auto it = byStockType.find(s.stockType);
         return it == byStockType.end() ? "企业债" : it->second;
     }
-    if (s.name.find("国债") != std::string::npos)
-        return "国债";
-    if (s.name.find("地方") != std::string::npos)
-        return "地方政府债";
-    static const char* const kOthers[] = {"企业债", "商业银行债", "非银行金融债", "资产支持证券", "国际机构债"};
-    return kOthers[std::hash<std::string>()(s.code) % 5];
+    return w.kind == "公司债" ? "企业债" : w.kind;
 }
 
 // One dealer's quote of a bond: the bid always, the offer mostly.
@@ -380,7 +378,7 @@ std::vector<QuoteDepthBond> quoteDepthBonds(const std::vector<Security>& AUniver
     std::vector<QuoteDepthBond> bonds;
     const auto add = [&](const Security& s) {
         if (const WorldBond* w = AWorld.Find(s.code))
-            bonds.push_back({&s, w, typeOf(s)});
+            bonds.push_back({&s, w, typeOf(s, *w)});
     };
     for (const Security& s : AUniverse)
         if (kindOf(s) == Kind::InterbankBond)

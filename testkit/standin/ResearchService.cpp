@@ -81,10 +81,11 @@ std::vector<RatingChange> ResearchService::ratings(const std::string& code) cons
     const std::vector<quote::Bar> bars = FBars(code);
     Rng rng(mix(FSeed, "ratings:" + code));
     std::vector<RatingChange> out;
-    // A change every month or two, the latest within the last three weeks;
-    // two notes now and then on one day.
+    // A change every two to six weeks, the latest within the last three
+    // weeks (so that a few institutions' views stand in the last ninety
+    // days); two notes now and then on one day.
     for (size_t back = static_cast<size_t>(rng.between(2, 15)); back < bars.size() && out.size() < 6;
-         back += static_cast<size_t>(rng.between(20, 45))) {
+         back += static_cast<size_t>(rng.between(10, 30))) {
         const int flag = static_cast<int>(rng.between(-1, 1));
         const int32_t date = bars[bars.size() - 1 - back].date;
         out.insert(out.begin(), {date, s->name + "：" + kRatingTitles[flag + 1][rng.between(0, 1)], flag});

@@ -287,11 +287,12 @@ TEST(BondService, EveryReportOfABondReadsItsOneRecord) {
         ask(service,
             "report name=BestQuoteReport3 zelmCode=" + plain +
                 " base=code,name,remainYear bid=bidPrice,bidYield ask=askYield,askPrice deal=dealPrice,dealYield "
-                "cb=cbPrice,cbYield,duration other=coupon",
+                "cb=cbPrice,cbYield,duration other=coupon,rating",
             a);
         ASSERT_EQ(a.Rows(), 2) << "the band's time and the bond";
         EXPECT_NEAR(a.Num("remainYear", 1), w.Years(today), 1e-4);
         EXPECT_DOUBLE_EQ(a.Num("coupon", 1), w.coupon);
+        EXPECT_EQ(a.Text("rating", 1), w.rating);
         for (const auto& [price, yield] : {std::pair{"bidPrice", "bidYield"},
                                            {"askPrice", "askYield"},
                                            {"dealPrice", "dealYield"},
@@ -384,6 +385,7 @@ TEST(BondService, EveryReportOfABondReadsItsOneRecord) {
         char coupon[16];
         std::snprintf(coupon, sizeof coupon, "%.2f%%", w.coupon);
         EXPECT_NE(a.Text("hint", 0).find(coupon), std::string::npos) << a.Text("hint", 0);
+        EXPECT_NE(a.Text("hint", 0).find("债券评级：" + w.rating), std::string::npos) << a.Text("hint", 0);
     }
 
     // 3002, the exchange's platform: the coupon is the record's, tied to
@@ -423,10 +425,24 @@ TEST(BondService, EveryReportOfABondReadsItsOneRecord) {
     for (int i = 0; i < 6; ++i)
         EXPECT_DOUBLE_EQ(a.Num("coupon" + std::to_string(i + 1), r), cb.schedule[static_cast<std::size_t>(i)]);
     EXPECT_EQ(a.Num("maturity", r), cb.maturity);
+    // The conversion's progress: the balance's share left, the bond's
+    // conversion price.
+    ask(service, "report name=CBA.Balance", a);
+    const int b = a.Row("code", "110003.SH");
+    ASSERT_GE(b, 0);
+    const double left = a.Num("balanceRatio", b);
+    ask(service, "report name=CBA.PriceBaseInfo zelmcode=110003.SH", a);
+    const double conversion = a.Num("conversionPrice", 0);
+    EXPECT_NEAR(a.Num("remainYear", 0), cb.Years(BondWorldToday()), 0.01);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(a.Num("coupon" + std::to_string(i + 1), 0), cb.schedule[static_cast<std::size_t>(i)]);
     ask(service, "report name=CBA.Progress", a);
     const int p = a.Row("code", "110003.SH");
     ASSERT_GE(p, 0);
     EXPECT_EQ(a.Num("maturity", p), cb.maturity);
+    EXPECT_DOUBLE_EQ(a.Num("balanceRatio", p), left);
+    EXPECT_NEAR(a.Num("convertRatio", p), 100 - left, 0.011);
+    EXPECT_DOUBLE_EQ(a.Num("convertPrice", p), conversion);
 }
 
 // With 考虑税费设定 ticked the calculators' commands carry the bond's or the
