@@ -305,7 +305,7 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
     // 600036, then Alt+Y, T (21763): the K-line with the target-price band
     // (its three prices labelled) under the window of the share's target
     // prices, whose rows come when the share's views arrive: one row for
-    // each institution, at the band's average price. A share no window
+    // each institution, the band's highest and lowest among their targets. A share no window
     // asked before (600000's views are held since 个股研报精粹).
     TypeIntoSmartInput("600036");
     Step("research-target-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("招商银行"); });
@@ -339,12 +339,19 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
         const std::vector<std::string> texts = s.texts(*kline);
         if (!std::all_of(std::begin(kBand), std::end(kBand), [&](const char* l) { return band(texts, l).has_value(); }))
             return false;
-        char average[32];
-        std::snprintf(average, sizeof average, " %.2f ", *band(texts, "目标均价:"));
+        // The band's highest and lowest prices are institutions' targets.
+        char high[32], low[32];
+        std::snprintf(high, sizeof high, " %.2f ", *band(texts, "最高目标价:"));
+        std::snprintf(low, sizeof low, " %.2f ", *band(texts, "最低目标价:"));
         const std::vector<const ScreenEntry*> rows = targetRows(s);
-        return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](const ScreenEntry* r) {
-            return r->text.find("研究机构") != std::string::npos && r->text.find(average) != std::string::npos;
-        });
+        const auto carries = [&](const char* AFigure) {
+            return std::any_of(rows.begin(), rows.end(),
+                               [&](const ScreenEntry* r) { return r->text.find(AFigure) != std::string::npos; });
+        };
+        return !rows.empty() &&
+               std::all_of(rows.begin(), rows.end(),
+                           [&](const ScreenEntry* r) { return r->text.find("研究机构") != std::string::npos; }) &&
+               carries(high) && carries(low);
     };
     const Screen shown = Step("research-target", target, 30s);
     EXPECT_FALSE(shown.shows("暂无数据")) << shown.raw();
