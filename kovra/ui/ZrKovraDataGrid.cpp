@@ -25,6 +25,7 @@
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataLocateDlg.h"
 #include "kovra/ui/ZrKovraGraphDialogs.h"
+#include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/uZrKovraExportDlg.h"
 #include "kovra/ui/uZrKovraTimeframe.h"
 #include "platform/text/Text.h"

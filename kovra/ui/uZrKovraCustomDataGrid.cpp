@@ -14,6 +14,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
+#include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ufrmKovraCustomNewObsDlg.h"
 #include "platform/text/Text.h"
 
