@@ -7,6 +7,7 @@
 
 #include "bond/base/uZrB1CommandText.h"
 #include "bond/base/uZrB1Common.h"
+#include "core/format/ZrFormat.h"
 #include "screener/broker/PelmoReport.h"
 
 namespace bond::quotes::ui {
@@ -199,8 +200,7 @@ gfx::Color SwapPartyColor(int ASlot) {
 }
 
 std::string SwapPointHint(const TSwapPoint& APoint) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%.4f", APoint.Y);
+    const std::string value = core::format::FormatFixed(APoint.Y, 4);
     return "参考利率: " + APoint.Rate + "\r\n报 价 方: " + APoint.Party + "\r\n期    限: " + APoint.Term +
            "\r\n利 率 值: " + value;
 }

@@ -20,6 +20,7 @@
 #include "bond/quotes/uZrBQModules.h"
 #include "bond/quotes/ui/uZrBQControls.h"
 #include "bond/quotes/ui/ufrmBQGlobalBasePage.h"
+#include "core/format/ZrFormat.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "export/zmcombo/uZrZMComboBox.h"
 
@@ -105,8 +106,7 @@ void TfrmSwapDiagram::DrawScatter(TZrB1Grid& AGrid, const std::string& AIRKind, 
             series.PointRadio = 4;
             series.ShowLegend = false;
             for (const TSwapPoint& p : APoints) {
-                char label[32];
-                std::snprintf(label, sizeof label, "%.2f", p.X);
+                const std::string label = core::format::FormatFixed(p.X, 2);
                 FObjects.push_back(std::make_unique<TPointObject>(p));
                 FChart->AddSeriesDataObject(name, p.X, p.Y, label, false, FObjects.back().get());
             }
