@@ -182,6 +182,20 @@ void TIMFileManager::Post(const std::string& ATag, std::function<void(Transfer&)
 
 // Any thread: touches only the copies it is given; the step runs on the
 // main thread once the manager is known to be alive.
+std::function<void()> TIMFileManager::ProgressReport(const std::function<void(std::function<void(Transfer&)>)>& APost,
+                                                     std::chrono::milliseconds AInterval) {
+    return [this, APost, AInterval, last = std::chrono::steady_clock::now() - AInterval]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < AInterval)
+            return;
+        last = now;
+        APost([this](Transfer& t) {
+            if (t.IsFile() && FEvents.OnProgress)
+                FEvents.OnProgress(t.Tag, t.Progress());
+        });
+    };
+}
+
 void TIMFileManager::PostStep(const platform::MsgTarget::Handle& AMain, const std::weak_ptr<bool>& AAlive,
                               TIMFileManager* ASelf, const std::string& ATag, std::function<void(Transfer&)> AStep) {
     AMain.post([alive = AAlive, ASelf, ATag, AStep = std::move(AStep)] {
@@ -313,17 +327,7 @@ void TIMFileManager::StartSender(Transfer& T) {
             }
             if (link->Stop)
                 return;
-            auto last = std::chrono::steady_clock::now() - interval;
-            const auto report = [&] {
-                const auto now = std::chrono::steady_clock::now();
-                if (now - last < interval)
-                    return;
-                last = now;
-                post([this](Transfer& t) {
-                    if (t.IsFile() && FEvents.OnProgress)
-                        FEvents.OnProgress(t.Tag, t.Progress());
-                });
-            };
+            const auto report = ProgressReport(post, interval);
             const StreamResult r = SendFileStream(socket, local, identity, link->Progress, link->Stop, timeout, report);
             post([this, r](Transfer& t) {
                 if (t.Closing)
@@ -492,17 +496,7 @@ void TIMFileManager::StartReceiver(Transfer& T) {
             FClient.SendReturnFileServerAddress(t.DestAddress, t.Peer, t.Tag, t.OwnIdentity);
             Status(t, "文件接收中");
         });
-        auto last = std::chrono::steady_clock::now() - interval;
-        const auto report = [&] {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - last < interval)
-                return;
-            last = now;
-            post([this](Transfer& t) {
-                if (t.IsFile() && FEvents.OnProgress)
-                    FEvents.OnProgress(t.Tag, t.Progress());
-            });
-        };
+        const auto report = ProgressReport(post, interval);
         const StreamResult r = ReceiveFileStream(socket, file, link->Progress, link->Stop, timeout, report);
         std::optional<std::filesystem::path> whole;
         if (r == StreamResult::Success)

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -131,6 +132,9 @@ private:
     void Post(const std::string& ATag, std::function<void(Transfer&)> AStep);
     static void PostStep(const platform::MsgTarget::Handle& AMain, const std::weak_ptr<bool>& AAlive,
                          TIMFileManager* ASelf, const std::string& ATag, std::function<void(Transfer&)> AStep);
+    // A worker's progress notice for its transfer, at most one per interval.
+    std::function<void()> ProgressReport(const std::function<void(std::function<void(Transfer&)>)>& APost,
+                                         std::chrono::milliseconds AInterval);
     void Close(Transfer& T, TFileResult AResult);
     void SocketFailed(Transfer& T);
     void Status(Transfer& T, const std::string& AText);
