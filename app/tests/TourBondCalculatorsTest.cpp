@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/tests/TourBondRecord.h"
 #include "app/tests/TourKit.h"
 
 namespace apptest::tour {
@@ -121,6 +122,20 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
         },
         60s);
     EXPECT_TRUE(s.textCell("01国债07")) << s.raw();
+    // Its coupon and remaining term are the bond's record's, as on every
+    // page that shows the bond.
+    const testkit::standin::WorldBond record = TourBondRecord("010107.IB");
+    const double years = record.Years(testkit::standin::BondWorldToday());
+    s = Step(
+        "bc2-record",
+        [&](const Screen& s) {
+            return TourRowShows(s, "票面利率(%)", {{record.coupon, 4}}) &&
+                   TourRowShows(s, "剩余期限(年)", {{years, 4}});
+        },
+        60s);
+    EXPECT_TRUE(TourRowShows(s, "票面利率(%)", {{record.coupon, 4}}))
+        << record.coupon << " " << TourRowsText(s, "票面利率(%)");
+    EXPECT_TRUE(TourRowShows(s, "剩余期限(年)", {{years, 4}})) << years << " " << TourRowsText(s, "剩余期限(年)");
 
     // A funding cost typed into its edit reaches it, not the smart input,
     // and 计算 asks with it.
