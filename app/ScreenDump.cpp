@@ -48,6 +48,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/gfx/WindowSurface.h"
+#include "platform/text/Text.h"
 #include "platform/thread/ThreadAffinity.h"
 #include "shell/uMainControl.h"
 #include "shell/ui/uEventManager.h"
@@ -598,9 +599,12 @@ void WriteScreenDump(const std::filesystem::path& AFolder, const std::string& AN
     std::string text;
     if (AName.rfind("probe-", 0) == 0) {
         // "probe-<n>" or "probe-<n>-<x>-<y>": the short report, at a point.
-        int n = 0, x = 0, y = 0;
-        const int read = std::sscanf(AName.c_str(), "probe-%d-%d-%d", &n, &x, &y);
-        text = ScreenProbeText(read == 3 ? std::optional<QPoint>(QPoint(x, y)) : std::nullopt);
+        const std::vector<std::string> parts = platform::text::splitText(AName.substr(6), '-');
+        std::optional<QPoint> at;
+        if (parts.size() == 3 && platform::text::parseInt32(parts[0]))
+            if (const auto x = platform::text::parseInt32(parts[1]), y = platform::text::parseInt32(parts[2]); x && y)
+                at = QPoint(*x, *y);
+        text = ScreenProbeText(at);
     } else if (AName.rfind("commands-", 0) == 0) {
         text = CommandListText();
     } else if (AName.rfind("repaint-", 0) == 0) {

@@ -1,5 +1,7 @@
 #include "hqcalc/QuoteValues.h"
 
+#include "platform/text/Text.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -27,7 +29,9 @@ std::string WholeDigits(double x) {
     return std::to_string(static_cast<int64_t>(x));
 }
 
-int32_t Digits(const std::string& s, std::size_t pos, std::size_t n) { return std::stoi(s.substr(pos, n)); }
+int32_t Digits(const std::string& s, std::size_t pos, std::size_t n) {
+    return platform::text::parseInt32(s.substr(pos, n)).value_or(0);
+}
 
 }  // namespace
 

@@ -286,11 +286,9 @@ void TZrBaseLog::KeepBlock(const std::string& AZipped) {
     for (const fs::path& f : PendingFiles()) {
         const std::string name = f.filename().string();
         const std::string digits = name.substr(7, name.size() - 7 - 4);
-        try {
-            next = std::max(next, std::stoul(digits) + 1);
-        } catch (...) {
-            // A name without a number takes no part in the numbering.
-        }
+        // A name without a number takes no part in the numbering.
+        if (const std::optional<std::int64_t> n = platform::text::parseInteger(digits, 0, INT32_MAX))
+            next = std::max(next, static_cast<unsigned long>(*n) + 1);
     }
     std::string seq = std::to_string(next);
     seq.insert(0, seq.size() < 9 ? 9 - seq.size() : 0, '0');

@@ -37,7 +37,8 @@ void forEachProcess(F f) {
         const std::string name = e.path().filename().string();
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        f(static_cast<pid_t>(std::stol(name)), e.path());
+        if (const std::optional<std::int32_t> pid = platform::text::parseInt32(name))
+            f(static_cast<pid_t>(*pid), e.path());
     }
 }
 
@@ -259,10 +260,7 @@ std::int32_t ParseIntOr(std::string_view text, std::int32_t def) {
         i = 1;
     if (i == text.size() || text.find_first_not_of("0123456789", i) != std::string_view::npos || text.size() > 11)
         return def;
-    const long long v = std::stoll(std::string(text));
-    if (v < INT32_MIN || v > INT32_MAX)
-        return def;
-    return static_cast<std::int32_t>(v);
+    return platform::text::parseInt32(text).value_or(def);
 }
 
 }  // namespace upgrader

@@ -334,7 +334,7 @@ std::optional<TDateTime> BADateOf(std::string_view AText) {
     }
     if (digits.size() != 8)
         return std::nullopt;
-    const int ymd = std::stoi(digits);
+    const int ymd = platform::text::parseInt32(digits).value_or(0);
     if (!ValidYmd(ymd))
         return std::nullopt;
     return DateOfYmd(ymd);

@@ -6,6 +6,7 @@
 
 #include "bond/base/uZrB1CommandText.h"
 #include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
 #include "screener/broker/PelmoReport.h"
 
 namespace bond::analytics {
@@ -108,11 +109,7 @@ bool QMAPointPasses(double AX, double AY, double ABegin, double AEnd) {
     return !screener::broker::IsNullDouble(AX) && !screener::broker::IsNullDouble(AY) && ABegin <= AX && AX <= AEnd;
 }
 
-std::string QMAXLabel(double AX) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.2f", AX);
-    return buf;
-}
+std::string QMAXLabel(double AX) { return core::format::FormatFixed(AX, 2); }
 
 std::vector<TQMAPoint> QMACurvePoints(const std::vector<std::pair<double, double>>& AYearRates,
                                       const std::vector<double>& AKeyYears, bool AInit, double& ABegin, double& AEnd) {
@@ -142,7 +139,7 @@ TQMABand QMABandPoints(const std::vector<TQMAPoint>& ACurve, double ABP) {
         return band;
     for (const TQMAPoint& p : ACurve) {
         // The x read back from its label, as the chart keeps it.
-        const double x = std::atof(p.Label.c_str());
+        const double x = platform::text::parseDecimal(p.Label).value_or(0.0);
         band.Up.push_back({x, p.Y + ABP, QMAXLabel(x), false});
         band.Down.push_back({x, p.Y - ABP, QMAXLabel(x), false});
     }
@@ -177,7 +174,7 @@ TQMAPriceList QMAPriceRows(const std::vector<TQMADetailQuote>& ARows, const std:
 
 std::string QMAPointHint(const std::string& ACode, const std::string& AName, const std::string& AXLabel, double AY) {
     return "代码:" + ACode + "\r\n" + "名称:" + AName + "\r\n" +
-           core::format::FormatFloat("0.0000", std::atof(AXLabel.c_str())) + "," +
+           core::format::FormatFloat("0.0000", platform::text::parseDecimal(AXLabel).value_or(0.0)) + "," +
            core::format::FormatFloat("0.0000", AY);
 }
 

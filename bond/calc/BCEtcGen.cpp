@@ -7,8 +7,10 @@
 #include <filesystem>
 
 #include "bond/calc/uZrBCTaxRate.h"
+#include "core/contracts/ZrExceptions.h"
 #include "outside/tools/ZipWriter.h"
 #include "platform/file/AtomicFile.h"
+#include "platform/text/Text.h"
 
 namespace {
 
@@ -32,9 +34,18 @@ void SetBank(std::vector<TZrBondBankTaxRate>& ARows, double AFront) {
     }
 }
 
+// The days a repo row's identity names ("7"); the generator's own tables
+// always hold one, so a row without it stops the generation.
+double RepoDays(const TZrRepoExchangeTaxRate& ARow) {
+    const std::optional<double> days = platform::text::parseDecimal(ARow.DateIdentity);
+    if (!days)
+        throw EConvertError("repo row without its days: " + ARow.DateIdentity);
+    return *days;
+}
+
 void SetExchangeRepo(std::vector<TZrRepoExchangeTaxRate>& ARows) {
     for (TZrRepoExchangeTaxRate& r : ARows) {
-        const double days = std::stod(r.DateIdentity);
+        const double days = RepoDays(r);
         r.Commission = days <= 4 ? 0.001 * days : days <= 7 ? 0.005 : days <= 14 ? 0.01 : days <= 28 ? 0.02 : 0.03;
         r.CommissionSP = 0;
         r.HandleFee = 0;
@@ -44,7 +55,7 @@ void SetExchangeRepo(std::vector<TZrRepoExchangeTaxRate>& ARows) {
 
 void SetBankRepo(std::vector<TZrRepoExchangeTaxRate>& ARows) {
     for (TZrRepoExchangeTaxRate& r : ARows) {
-        const double days = std::stod(r.DateIdentity);
+        const double days = RepoDays(r);
         r.Commission = days <= 1 ? 5 : days <= 7 ? 10 : days <= 28 ? 20 : 30;
         r.HandleFeeSP = 100;
         r.HandleFee = 150;

@@ -21,11 +21,7 @@ bool missing(double ARate) { return broker::IsNullDouble(ARate) || !std::isfinit
 
 double round2(double AYear) { return std::round(AYear * 100) / 100; }
 
-std::string label2(double AYear) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", AYear);
-    return buf;
-}
+std::string label2(double AYear) { return core::format::FormatFixed(AYear, 2); }
 
 std::string termKey(double AYear) { return core::format::FormatFloat("#,##0.0000", AYear); }
 

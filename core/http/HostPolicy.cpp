@@ -15,12 +15,11 @@ bool isAddress(const std::string& host) {
            std::all_of(host.begin(), host.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
 }
 
+// Digits only (no sign, no blank): a port as a URL writes it.
 int portOf(std::string_view text) {
-    if (text.empty() || text.size() > 5 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
-    const int port = std::stoi(std::string(text));
-    return port <= 65535 ? port : 0;
+    return static_cast<int>(platform::text::parseInteger(text, 0, 65535).value_or(0));
 }
 
 bool hostMatches(const std::string& own, const std::string& host) {

@@ -20,12 +20,11 @@ void splitHostPort(std::string& name, std::int32_t& port) {
         return;
     const std::string after = name.substr(colon + 1);
     name.resize(colon);
-    if (after.empty() || after.size() > 9)
-        return;
     for (char c : after)
         if (c < '0' || c > '9')
             return;
-    port = std::stoi(after);
+    if (const auto n = platform::text::parseInteger(after, 0, 65535))
+        port = static_cast<std::int32_t>(*n);
 }
 
 std::vector<std::string> headerLines(const std::string& text) {

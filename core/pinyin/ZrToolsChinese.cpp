@@ -1,5 +1,6 @@
 #include "core/pinyin/ZrToolsChinese.h"
 
+#include <charconv>
 #include <fstream>
 #include <iterator>
 
@@ -156,7 +157,8 @@ std::vector<TOneHardWord> core::ParseHardWords(const std::string& ACp936Text) {
         code = code.substr(0, 4);
         if (code.size() != 4 || code.find_first_not_of("0123456789abcdef") != std::string::npos)
             continue;
-        unsigned value = std::stoul(code, nullptr, 16);
+        unsigned value = 0;
+        std::from_chars(code.data(), code.data() + code.size(), value, 16);  // four hexadecimal digits, checked
         if (value <= 0x8000)
             continue;
         if (comma + 1 >= s.size())

@@ -62,9 +62,12 @@ bool parseOrigin(const std::string& url, Origin& o) {
     if (port.empty()) {
         o.port = defaultPort(o.scheme);
     } else {
-        if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+        const auto n = port.find_first_not_of("0123456789") == std::string::npos
+                           ? platform::text::parseInteger(port, 0, 65535)
+                           : std::nullopt;
+        if (!n)
             return false;
-        o.port = std::stoi(port);
+        o.port = static_cast<int>(*n);
     }
     return true;
 }

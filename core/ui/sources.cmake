@@ -2,7 +2,7 @@
 # from the core layer up: the guard of Qt's handler boundaries, work handed
 # to the Qt loop from other threads, Qt keys as virtual-key codes, the
 # digit pictures of the general functions (drawn with gfx::Canvas's QImage
-# back end), the order lists of names sort in, and system-wide key grabs (X11 through xcb), which the boss key
+# back end), the order lists of names sort in, the one reader of typed numbers, and system-wide key grabs (X11 through xcb), which the boss key
 # and the messenger's hot keys share. Nothing here goes into the Qt-free
 # `core`.
 add_library(core_gui STATIC
@@ -11,6 +11,7 @@ add_library(core_gui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/QtKeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZrDigitBitmaps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextOrder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TypedNumber.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZrKeyGrabber.cpp)
 target_link_libraries(core_gui PUBLIC core gfx Qt6::Core PRIVATE gfx_qt Qt6::Gui xcb)
 tarsk_test(core_gui
@@ -19,6 +20,7 @@ tarsk_test(core_gui
     ${CMAKE_CURRENT_LIST_DIR}/tests/QtKeysTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/DigitBitmapsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TextOrderTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/TypedNumberTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/KeyGrabberTest.cpp
     $<TARGET_OBJECTS:gfx_pinned_fonts>
   LIBS core_gui gfx_qt testkit

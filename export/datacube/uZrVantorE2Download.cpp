@@ -119,7 +119,10 @@ std::string TextOf(const TPelmoReportColumn& AColumn, int ARow) {
 // The report's null, a missing cell and a type without a number.
 bool NoNumber(double AValue) { return std::isnan(AValue) || AValue == screener::broker::kPelmoNullFloat; }
 
-double Round4(double AValue) { return std::strtod(core::format::FormatFixed(AValue, 4).c_str(), nullptr); }
+// The value as its four-decimal text reads back, whatever the user's locale.
+double Round4(double AValue) {
+    return platform::text::parseDecimal(core::format::FormatFixed(AValue, 4)).value_or(AValue);
+}
 
 }  // namespace
 

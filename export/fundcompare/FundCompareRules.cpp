@@ -256,7 +256,11 @@ std::string IndexValueText(const screener::broker::TPelmoReportColumn& AColumn, 
         return "-";
     const std::string expr = Trimmed(RemoveAll(AResult, "$result"));
     if (!expr.empty()) {
-        const double operand = std::strtod(expr.c_str() + 1, nullptr);
+        // An operand that is no number makes no figure (never a silent 0).
+        const std::optional<double> read = platform::text::parseDecimal(std::string_view(expr).substr(1));
+        if (!read)
+            return "-";
+        const double operand = *read;
         switch (expr[0]) {
             case '*':
                 v *= operand;

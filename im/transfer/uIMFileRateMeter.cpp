@@ -1,5 +1,7 @@
 #include "im/transfer/uIMFileRateMeter.h"
 
+#include "core/format/ZrFormat.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -9,9 +11,7 @@ namespace ratemeter {
 
 // "#,##0" then the given decimals.
 std::string grouped(double AValue, int ADecimals) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*f", ADecimals, AValue < 0 ? 0.0 : AValue);
-    std::string s(b);
+    std::string s = core::format::FormatFixed(AValue < 0 ? 0.0 : AValue, ADecimals);
     const std::size_t dot = s.find('.');
     std::string whole = s.substr(0, dot), rest = dot == std::string::npos ? "" : s.substr(dot);
     for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)

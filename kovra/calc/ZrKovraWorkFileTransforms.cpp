@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/format/ZrFormat.h"
 #include "kovra/calc/ZrKovraCalcOps.h"
 #include "kovra/calc/uZrKovraSpinDate.h"
 #include "kovra/core/ZrKovraCommon.h"
@@ -510,9 +511,9 @@ bool FillKovraMinMax(std::string_view AMin, std::string_view AMax, const TZrKovr
     ASeries.ParamsData.SetAMinValue(*lo);
     ASeries.ParamsData.SetAMaxValue(*hi);
     const double range = *hi - *lo;
-    char text[64];
-    // One decimal where the range has a fraction, none otherwise.
-    std::snprintf(text, sizeof text, range - std::floor(range) > 0 ? "%.1f" : "%.0f", range);
+    // One decimal where the range has a fraction, none otherwise; a formula's
+    // point is '.' whatever the user's locale.
+    const std::string text = core::format::FormatFixed(range, range - std::floor(range) > 0 ? 1 : 0);
     const std::string r = KovraIdentityOf(AReference);
     const std::string min(trimmedNumberText(AMin)), max(trimmedNumberText(AMax));
     SetKovraFormula(ASeries, OperNameOf(35) + "(" + r + "*" + text + "+MAX(" + r + ")*" + min + "-MIN(" + r + ")*" +

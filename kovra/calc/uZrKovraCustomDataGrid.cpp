@@ -170,7 +170,9 @@ bool TZrKovraCustomDataGridModel::SetEditText(int AIndex, std::string_view AText
         row.Value = value;
         row.IsBlank = false;
     } else {
-        if (row.IsBlank)
+        // Only an empty text clears the cell; one that is no number changes
+        // nothing (blanking it would drop that date when the data is saved).
+        if (row.IsBlank || !platform::text::trim(AText).empty())
             return false;
         row.Value = 0;
         row.IsBlank = true;

@@ -60,10 +60,23 @@ struct XlsHandle {
 
 // "yyyy-mm-dd" (and a time after it) of a date cell as its day serial.
 double xlsDateSerial(const char* AText) {
-    int y = 0, m = 0, d = 0;
-    if (!AText || std::sscanf(AText, "%4d-%2d-%2d", &y, &m, &d) != 3)
+    // "yyyy-mm-dd": up to four digits, a dash, up to two, a dash, up to two;
+    // what follows the day (a time) is not read.
+    const std::string_view text = AText ? std::string_view(AText) : std::string_view();
+    std::size_t at = 0;
+    const auto number = [&](std::size_t AMost) -> std::optional<std::int32_t> {
+        const std::size_t from = at;
+        while (at < text.size() && at - from < AMost && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        return at == from ? std::nullopt : platform::text::parseInt32(text.substr(from, at - from));
+    };
+    const auto dash = [&] { return at < text.size() && text[at] == '-' && ++at; };
+    const std::optional<std::int32_t> y = number(4);
+    const std::optional<std::int32_t> m = y && dash() ? number(2) : std::nullopt;
+    const std::optional<std::int32_t> d = m && dash() ? number(2) : std::nullopt;
+    if (!d)
         throw EReadError("a date cell without a date");
-    const int day = EncodeKovraDay(y, m, d);
+    const int day = EncodeKovraDay(*y, *m, *d);
     if (day == 0)
         throw EReadError("a date outside the day numbers");
     return day;

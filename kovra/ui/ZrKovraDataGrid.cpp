@@ -25,6 +25,7 @@
 #include "kovra/ui/ZrKovraChartWidget.h"
 #include "kovra/ui/ZrKovraDataLocateDlg.h"
 #include "kovra/ui/ZrKovraGraphDialogs.h"
+#include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/uZrKovraExportDlg.h"
 #include "kovra/ui/uZrKovraTimeframe.h"
 #include "platform/text/Text.h"
@@ -54,9 +55,12 @@ public:
     bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole) override {
         if (ARole != Qt::EditRole)
             return false;
+        const std::optional<std::string> typed = KovraTypedNumberText(AValue.toString(), &FGrid);
+        if (!typed)
+            return false;
         if (!FGrid.Model().EditSeries() || !FGrid.Model().IsAdding())
             FGrid.Model().EditCell(AIndex.column(), AIndex.row());
-        if (!FGrid.Model().SetEditText(AValue.toString().toStdString()))
+        if (!FGrid.Model().SetEditText(*typed))
             return false;
         beginResetModel();
         endResetModel();

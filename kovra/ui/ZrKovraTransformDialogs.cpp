@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -20,6 +19,7 @@
 
 #include "core/ui/ModalSteps.h"
 #include "core/ui/OutsideText.h"
+#include "core/ui/TypedNumber.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraDates.h"
@@ -46,13 +46,13 @@ QLabel* makeTransformLabel(QWidget* AOwner, const char* AName, const QString& AT
     return l;
 }
 
-// A typed number in the user's own notation becomes its decimal-point form.
+// A typed number, read by the one rule of typed numbers (the user's decimal
+// mark), becomes its decimal-point form; what that rule cannot read stays as
+// typed, for the dialog to refuse.
 std::string kovraDialogNumberText(const QString& AText) {
     const QString typed = AText.trimmed();
-    bool ok = false;
-    const double v = QLocale().toDouble(typed, &ok);
-    if (ok && !KovraParseNumber(typed.toStdString()))
-        return KovraShortestNumberText(v);
+    if (const std::optional<double> v = core::ui::ReadTypedNumber(typed))
+        return KovraShortestNumberText(*v);
     return typed.toStdString();
 }
 

@@ -1,6 +1,7 @@
 #include "kovra/ui/ZrKovraUi.h"
 
 #include <array>
+#include <charconv>
 
 #include <QApplication>
 #include <QBitmap>
@@ -17,6 +18,7 @@
 
 #include "core/ui/ModalSteps.h"
 #include "core/ui/OutsideText.h"
+#include "core/ui/TypedNumber.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "platform/gfx/Bitmap.h"
@@ -85,6 +87,22 @@ void OpenHelpPage(IZrContext& AContext, const std::string& APage) {
     // Only a web page is opened, never a program or a file.
     if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
         OpenOnDesktop(url);
+}
+
+std::optional<std::string> KovraTypedNumberText(const QString& AText, QWidget* AOwner) {
+    const QString typed = AText.trimmed();
+    if (typed.isEmpty())
+        return std::string();
+    if (const std::optional<double> v = core::ui::ReadTypedNumber(typed)) {
+        char buffer[64];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *v);
+        if (ec == std::errc())
+            return std::string(buffer, end);
+    }
+    core::ui::OpenBox(
+        AOwner, core::ui::BoxKind::Warning, QString::fromUtf8(SelectTextByLanguage("数据", "Data")),
+        core::ui::TypedNumberRefusal(QString::fromUtf8(SelectTextByLanguage("数值", "Value")), typed, false), 0, {});
+    return std::nullopt;
 }
 
 void InstallKovraMessageBoxes() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/thread/ThreadAffinity.h"
@@ -9,6 +10,7 @@ class IZrContext;
 class QComboBox;
 class QIcon;
 class QUrl;
+class QString;
 class QWidget;
 
 namespace gfx {
@@ -36,6 +38,13 @@ void OpenHelpPage(IZrContext& AContext, const std::string& APage);
 // file manager); tests put a recorder in place (null: the desktop again).
 void OpenOnDesktop(const QUrl& AUrl);
 void SetDesktopOpener(std::function<void(const QUrl&)> AOpener);
+
+// A number the user typed into a grid cell or a dialog, read by the one rule
+// of typed numbers (the user's decimal mark), as the decimal-point text the
+// models read; an empty text stays empty. When it cannot be read, a message
+// over AOwner says so and nothing comes back: the cell or field keeps what
+// it had.
+std::optional<std::string> KovraTypedNumberText(const QString& AText, QWidget* AOwner);
 
 // Lets kovra's message boxes (ShowLanguageMessageBox) reach the user
 // through application-modal boxes.

@@ -14,6 +14,7 @@
 #include "core/ui/ZrQtBoundary.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "kovra/core/uZrKovraCustomCommon.h"
+#include "kovra/ui/ZrKovraUi.h"
 #include "kovra/ui/ufrmKovraCustomNewObsDlg.h"
 #include "platform/text/Text.h"
 
@@ -94,9 +95,11 @@ public:
         if (ARole != Qt::EditRole || AIndex.row() < 1 || AIndex.column() != 2 ||
             AIndex.row() - 1 >= FGrid.Model().DisplayCount())
             return false;
+        const std::optional<std::string> typed = KovraTypedNumberText(AValue.toString(), &FGrid);
+        if (!typed)
+            return false;
         bool changed = false;
-        core::Guarded(&FGrid,
-                      [&] { changed = FGrid.Model().SetEditText(AIndex.row() - 1, AValue.toString().toStdString()); });
+        core::Guarded(&FGrid, [&] { changed = FGrid.Model().SetEditText(AIndex.row() - 1, *typed); });
         if (changed)
             Q_EMIT dataChanged(AIndex, AIndex);
         return changed;

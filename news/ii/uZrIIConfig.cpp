@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include <pugixml.hpp>
 
@@ -24,14 +23,8 @@ std::int32_t intAttr(pugi::xml_node n, const char* name, std::int32_t def) {
 
 std::int32_t IIRefreshTimeMs(std::string_view AText) {
     double minutes = 5;
-    const std::string s(platform::text::trim(AText));
-    if (!s.empty()) {
-        std::istringstream in(s);
-        in.imbue(std::locale::classic());
-        double v = 0;
-        if ((in >> v) && in.peek() == std::char_traits<char>::eof() && std::isfinite(v) && std::fabs(v) < 35000)
-            minutes = v;
-    }
+    if (const std::optional<double> v = platform::text::parseDecimal(AText); v && std::fabs(*v) < 35000)
+        minutes = *v;
     return static_cast<std::int32_t>(std::llround(minutes * 60000.0));
 }
 

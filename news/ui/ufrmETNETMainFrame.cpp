@@ -21,6 +21,7 @@
 #include "news/ui/ufrmPopNews.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
 #include "widgets/grid/F9DataGridView.h"
 
 namespace news::ui {
@@ -290,12 +291,8 @@ int TfrmETNETMain::ItemIndexOfRow(int ARow) const {
     const widgets::TZrF9DataGridNode* node = ARow >= 0 && ARow < g.Nodes().Count() ? g.Nodes().GetNode(ARow) : nullptr;
     if (!node)
         return -1;
-    try {
-        const int index = std::stoi(node->GetValue(3));
-        return index >= 0 && index < static_cast<int>(FItems.size()) ? index : -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
+    const std::optional<std::int32_t> index = platform::text::parseInt32(node->GetValue(3));
+    return index && *index >= 0 && *index < static_cast<int>(FItems.size()) ? *index : -1;
 }
 
 void TfrmETNETMain::ShowFocusedItem() {
@@ -399,7 +396,8 @@ void TfrmETNETMain::WMUpdated(const TZrETNUpdateResult& AResult) {
     // The rows shown keep their items: their indexes move down with them.
     for (int r = 0; r < g.Nodes().Count(); ++r) {
         widgets::TZrF9DataGridNode* node = g.Nodes().GetNode(r);
-        node->SetValue(3, std::to_string(std::stoi(node->GetValue(3)) + static_cast<int>(n)));
+        node->SetValue(3,
+                       std::to_string(platform::text::parseInt32(node->GetValue(3)).value_or(0) + static_cast<int>(n)));
     }
     for (std::size_t i = n; i-- > 0;) {
         widgets::TZrF9DataGridNode* node = g.Nodes().InsertNode(0);

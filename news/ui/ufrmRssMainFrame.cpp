@@ -413,12 +413,10 @@ void TfrmRssMainFrame::FocusRow() {
     widgets::TZrF9DataGridNode* row = InfoGrid->grid().CurrentNode();
     if (!row)
         return;
-    std::size_t index = 0;
-    try {
-        index = static_cast<std::size_t>(std::stoul(row->GetValue(4)));
-    } catch (const std::exception&) {
+    const std::optional<std::int64_t> number = platform::text::parseInteger(row->GetValue(4), 0, INT32_MAX);
+    if (!number)
         return;
-    }
+    const auto index = static_cast<std::size_t>(*number);
     if (index >= FItems.size())
         return;
     edtLink->setText(RssFrameQ(row->GetValue(5)));

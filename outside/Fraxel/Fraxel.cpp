@@ -5,6 +5,7 @@
 #include "platform/Export.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -47,15 +48,11 @@ bool parse(std::istream& in, std::map<std::pair<std::string, int32_t>, int32_t>&
             return false;
         int32_t id = kAnyField;
         if (field != "*") {
-            try {
-                size_t used = 0;
-                id = std::stoi(field, &used);
-                if (used != field.size() || id < 0 || id > 65535)
-                    return false;
-            } catch (...) {
-                // Not a field number: the caller learns through false.
+            // Not a field number: the caller learns through false. (This
+            // library links nothing of ours: from_chars reads digits only.)
+            const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), id);
+            if (ec != std::errc() || end != field.data() + field.size() || id < 0 || id > 65535)
                 return false;
-            }
         }
         out[{upper(pattern), id}] = unit;
     }

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "platform/paths/Paths.h"
+#include "platform/text/Text.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -375,7 +376,7 @@ double EncodeDateFromString(std::string_view AText) {
                std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     if (text.size() == 8 && digits(std::string_view(text).substr(0, 4)) && digits(std::string_view(text).substr(4, 4)))
-        return EncodeDateFromInt(std::stoi(text));
+        return EncodeDateFromInt(platform::text::parseInt32(text).value_or(0));
     const std::size_t blank = text.find(' ');
     const std::string date = text.substr(0, blank);
     const char sep = date.find('-') != std::string::npos ? '-' : date.find('/') != std::string::npos ? '/' : '.';
@@ -386,15 +387,24 @@ double EncodeDateFromString(std::string_view AText) {
         ds(date.data() + p2 + 1, date.size() - p2 - 1);
     if (ys.size() != 4 || !digits(ys) || ms.size() > 2 || !digits(ms) || ds.size() > 2 || !digits(ds))
         throw bad();
-    double value = EncodeDateFromInt(std::stoi(std::string(ys)) * 10000 + std::stoi(std::string(ms)) * 100 +
-                                     std::stoi(std::string(ds)));
+    const auto number = [](std::string_view s) { return platform::text::parseInt32(s).value_or(0); };
+    double value = EncodeDateFromInt(number(ys) * 10000 + number(ms) * 100 + number(ds));
     if (blank != std::string::npos) {
-        int h = 0, n = 0, sec = 0, used = 0;
-        const std::string time = text.substr(blank + 1);
-        const bool ok = (std::sscanf(time.c_str(), "%2d:%2d:%2d%n", &h, &n, &sec, &used) == 3 ||
-                         (sec = 0, used = 0, std::sscanf(time.c_str(), "%2d:%2d%n", &h, &n, &used) == 2)) &&
-                        used == static_cast<int>(time.size());
-        if (!ok || h > 23 || n > 59 || sec > 59 || h < 0 || n < 0 || sec < 0)
+        // "h:n" or "h:n:s", one or two digits each.
+        int clock[3] = {0, 0, 0};
+        const std::string_view time = std::string_view(text).substr(blank + 1);
+        std::size_t parts = 0, at = 0;
+        for (bool more = true; more; ++parts) {
+            const std::size_t colon = time.find(':', at);
+            more = colon != std::string_view::npos;
+            const std::string_view part = time.substr(at, more ? colon - at : std::string_view::npos);
+            if (parts == 3 || part.size() > 2 || !digits(part))
+                throw bad();
+            clock[parts] = number(part);
+            at = colon + 1;
+        }
+        const int h = clock[0], n = clock[1], sec = clock[2];
+        if (parts < 2 || h > 23 || n > 59 || sec > 59)
             throw bad();
         value += (h * 3600 + n * 60 + sec) / 86400.0;
     }

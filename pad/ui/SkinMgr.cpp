@@ -54,7 +54,7 @@ bool parseComponent(std::string_view s, int& out) {
     for (char c : digits)
         if (!std::isdigit(static_cast<unsigned char>(c)))
             return false;
-    out = std::stoi(digits) % 256;
+    out = static_cast<int>(platform::text::parseInt32(digits).value_or(0) % 256);
     return true;
 }
 

@@ -230,7 +230,8 @@ std::optional<Origin> originOfUrl(std::string_view url) {
         return std::nullopt;
     if (host->size() >= 2 && host->front() == '[' && host->back() == ']')
         *host = host->substr(1, host->size() - 2);
-    Origin o{platform::text::asciiLower(*scheme), platform::text::asciiLower(*host), std::atoi(port->c_str())};
+    Origin o{platform::text::asciiLower(*scheme), platform::text::asciiLower(*host),
+             static_cast<int>(platform::text::parseInteger(*port, 0, 65535).value_or(0))};
     if (o.scheme != "http" && o.scheme != "https")
         return std::nullopt;
     return o;
@@ -462,11 +463,7 @@ Response perform(const Request& request) {
     response.contentType = response.header("Content-Type");
     const std::string length = response.header("Content-Length");
     if (!length.empty()) {
-        try {
-            response.contentLength = std::stoll(length);
-        } catch (const std::exception&) {
-            response.contentLength = -1;
-        }
+        response.contentLength = text::parseInt64(length).value_or(-1);
     }
     return response;
 }

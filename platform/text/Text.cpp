@@ -148,17 +148,17 @@ struct IntegerText {
     std::uint64_t magnitude = 0;
 };
 
-std::optional<IntegerText> readIntegerText(std::string_view s) {
+std::optional<IntegerText> readIntegerText(std::string_view s, bool allowHex) {
     s = trim(s, " \t");
     IntegerText t;
     if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
         t.negative = s[0] == '-';
         s.remove_prefix(1);
     }
-    if (!s.empty() && s[0] == '$') {
+    if (allowHex && !s.empty() && s[0] == '$') {
         t.hex = true;
         s.remove_prefix(1);
-    } else if (s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    } else if (allowHex && s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
         t.hex = true;
         s.remove_prefix(2);
     }
@@ -171,9 +171,9 @@ std::optional<IntegerText> readIntegerText(std::string_view s) {
 }
 
 template <class T>
-std::optional<T> toInteger(std::string_view s) {
+std::optional<T> toInteger(std::string_view s, bool allowHex) {
     using U = std::make_unsigned_t<T>;
-    const std::optional<IntegerText> t = readIntegerText(s);
+    const std::optional<IntegerText> t = readIntegerText(s, allowHex);
     if (!t)
         return std::nullopt;
     if (t->hex && !t->negative) {  // the bit pattern of T
@@ -439,8 +439,16 @@ std::vector<std::string> splitDelimited(std::string_view text, char delimiter, c
     return items;
 }
 
-std::optional<std::int64_t> parseInt64(std::string_view s) { return toInteger<std::int64_t>(s); }
-std::optional<std::int32_t> parseInt32(std::string_view s) { return toInteger<std::int32_t>(s); }
+std::optional<std::int64_t> parseInteger(std::string_view s, std::int64_t min, std::int64_t max) {
+    const std::optional<std::int64_t> v = toInteger<std::int64_t>(s, false);
+    if (!v || *v < min || *v > max)
+        return std::nullopt;
+    return v;
+}
+std::optional<std::int64_t> parseInt64(std::string_view s) { return toInteger<std::int64_t>(s, false); }
+std::optional<std::int32_t> parseInt32(std::string_view s) { return toInteger<std::int32_t>(s, false); }
+std::optional<std::int64_t> parseIniInt64(std::string_view s) { return toInteger<std::int64_t>(s, true); }
+std::optional<std::int32_t> parseIniInt32(std::string_view s) { return toInteger<std::int32_t>(s, true); }
 
 std::optional<double> parseDecimal(std::string_view s) {
     s = trim(s, " \t\r\n");
@@ -470,6 +478,19 @@ std::optional<double> parseGroupedDecimal(std::string_view s) {
         }
     }
     return parseDecimal(digits);
+}
+
+std::optional<double> parseTypedDecimal(std::string_view s, char decimalMark) {
+    if (decimalMark != ',')
+        return parseGroupedDecimal(s);
+    const std::size_t comma = s.find(',');
+    if (comma == std::string_view::npos)
+        return parseDecimal(s);
+    if (s.find(',', comma + 1) != std::string_view::npos || s.find('.') != std::string_view::npos)
+        return std::nullopt;
+    std::string pointed(s);
+    pointed[comma] = '.';
+    return parseDecimal(pointed);
 }
 
 std::optional<bool> parseBoolText(std::string_view s) {

@@ -89,12 +89,21 @@ constexpr int hexDigitValue(char c) {
     return -1;
 }
 
-// Integer text: blanks and tabs around, an
-// optional sign, then decimal digits, or hexadecimal ones after "$" or "0x".
-// Hexadecimal names the type's bit pattern ("$FFFFFFFF" is -1 as 32 bits).
-// nullopt for any other text or a value out of range.
+// The one integer reader of the program's own texts, layouts, ports and
+// what servers send: blanks and tabs around, an optional sign, then decimal
+// digits. nullopt for any other text (hexadecimal, "$", a point, a thousands
+// separator) or a value outside [min, max].
+std::optional<std::int64_t> parseInteger(std::string_view s, std::int64_t min, std::int64_t max);
+// parseInteger over the type's whole range.
 std::optional<std::int64_t> parseInt64(std::string_view s);
 std::optional<std::int32_t> parseInt32(std::string_view s);
+
+// An integer as an ini file writes one (Delphi's ReadInteger): the decimal
+// form above, or hexadecimal digits after "$" or "0x" (with an optional sign
+// before them). Hexadecimal names the type's bit pattern ("$FFFFFFFF" is -1
+// as 32 bits). Only readers of a format that asks for it use this.
+std::optional<std::int64_t> parseIniInt64(std::string_view s);
+std::optional<std::int32_t> parseIniInt32(std::string_view s);
 
 // A decimal number's text, the one grammar every reader of numbers in
 // texts shares (what a user typed, what a server or a file holds), whatever
@@ -110,6 +119,15 @@ std::optional<double> parseDecimal(std::string_view s);
 // The groups are not held to three digits, so a grouped number the user is
 // editing ("1,23|4") still reads as what it shows without the separators.
 std::optional<double> parseGroupedDecimal(std::string_view s);
+
+// What a user typed into a number field, read by the user's decimal mark
+// (the locale's: '.' or ','), the one rule of typed numbers. With '.' it is
+// parseGroupedDecimal ("1,234" is 1234); with ',' that comma is the point
+// ("1,5" is 1.5) and so is a '.' (the program itself writes numbers into
+// fields with one), at most one of the two, and no thousands separators
+// ("1.234,5" makes no number). nullopt for what it cannot read, which the
+// field then refuses with a message: never a silent 0 or a cut.
+std::optional<double> parseTypedDecimal(std::string_view s, char decimalMark);
 
 // Boolean text: a decimal number ("0", "-2", "0.0",
 // "1e3"; blanks around allowed) is false exactly when it is zero, and the

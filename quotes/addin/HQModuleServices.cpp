@@ -111,7 +111,9 @@ public:
     int CurrentYear() const override {
         if (!FParts.Context)
             return 0;
-        return std::atoi(core::format::FormatDateTime("yyyy", FParts.Context->GetServerDateTime()).c_str());
+        int year = 0, month = 0, day = 0;
+        core::format::DecodeDate(FParts.Context->GetServerDateTime(), year, month, day);
+        return year;
     }
 
 private:

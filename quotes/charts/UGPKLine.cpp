@@ -3,6 +3,7 @@
 #include "core/contracts/ISession.h"
 #include "core/datetime/ServerClock.h"
 #include "hqcalc/QuoteValues.h"
+#include "platform/text/Text.h"
 #include "quotedata/uZrHQSecurityNew.h"
 #include "quotes/charts/IndexPixelData.h"
 #include "quotes/charts/KLineDataSource.h"
@@ -294,12 +295,12 @@ void TGPKLine::RequestSecondaryData(const std::string& AStartDate) {
     if (!requester || !m_src)
         return;
     const std::int32_t type = IsDayCycle() ? 3 : 4;
-    const int from = std::atoi(AStartDate.c_str());
+    const int from = platform::text::parseInt32(AStartDate).value_or(0);
     for (const TKLineSecondary& s : m_src->SecondarySecurities()) {
         std::string start;
         if (m_history.FirstRequest())
             start = s.BarCount > 1 && !s.LocalEndDate.empty() ? s.LocalEndDate : AStartDate;
-        else if (s.LocalStartDate.empty() || std::atoi(s.LocalStartDate.c_str()) > from)
+        else if (s.LocalStartDate.empty() || platform::text::parseInt32(s.LocalStartDate).value_or(0) > from)
             start = AStartDate;
         if (start.empty())
             break;

@@ -1,5 +1,6 @@
 #include "quotes/widgets/UGPBABQueueReport.h"
 
+#include "core/format/ZrFormat.h"
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealSeriesSource.h"
 #include "quotes/widgets/OrderQueueSource.h"
@@ -68,17 +69,13 @@ std::uint32_t TGPBABQueueReport::SchemeColor(const char* key) const { return Sch
 std::string TGPBABQueueReport::PriceText(double v) const {
     if (m_formats)
         return m_formats->Price(v);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
+    return core::format::FormatFixed(v, 2);
 }
 
 std::string TGPBABQueueReport::VolumeText(double v) const {
     if (m_formats)
         return m_formats->Volume(v);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return buf;
+    return core::format::FormatFixed(v, 0);
 }
 
 void TGPBABQueueReport::SetQueueFormats(TNumberText volume, TNumberText minimum, TNumberText average) {

@@ -1,5 +1,6 @@
 #include "quotes/widgets/UGPDealReportList.h"
 
+#include "core/format/ZrFormat.h"
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealGrid.h"
 #include "quotes/widgets/DealMerge.h"
@@ -184,11 +185,8 @@ void TGPDealReportList::AppendDealItem(const hqcalc::TDealDataItem& item, bool b
         volume.strText = m_formats->Volume(item.Volume);
         volume.crText = m_formats->VolumeColor();
     } else {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.2f", item.Price);
-        price.strText = buf;
-        std::snprintf(buf, sizeof buf, "%.0f", item.Volume);
-        volume.strText = buf;
+        price.strText = core::format::FormatFixed(item.Price, 2);
+        volume.strText = core::format::FormatFixed(item.Volume, 0);
     }
     if (FShowBySelDirection && (item.Flag == 0 || item.Flag == 1)) {
         row->vctItem[3].dwTextStyle = 5;

@@ -48,9 +48,7 @@ std::uint32_t TUGPF2DealReaport::SchemeColor(const char* key) const { return Sch
 std::string TUGPF2DealReaport::PriceText(double v) const {
     if (m_formats)
         return m_formats->Price(v);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
+    return core::format::FormatFixed(v, 2);
 }
 
 void TUGPF2DealReaport::OnInitialize() {
@@ -169,9 +167,7 @@ void TUGPF2DealReaport::UpdateInsetDealReportItem() {
     auto volumeText = [this](double v) {
         if (m_formats)
             return m_formats->Volume(v);
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-        return std::string(buf);
+        return core::format::FormatFixed(v, 0);
     };
     for (const TDealPriceDataItem& rec : m_dist->Rows()) {
         ::widgets::PGridRow row = m_ctlReport->AppendItem();

@@ -1,5 +1,6 @@
 #include "quotes/widgets/UGPPartDealList.h"
 
+#include "core/format/ZrFormat.h"
 #include "quotes/widgets/DealCells.h"
 #include "quotes/widgets/DealGrid.h"
 #include "quotes/widgets/DealListRules.h"
@@ -226,11 +227,8 @@ void TGPPartDealList::AppendDealItem(const hqcalc::TDealDataItem& item, bool) {
         price.crText = m_formats->PriceColor(item.Price);
         volume.strText = m_formats->Volume(item.Volume);
     } else {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.2f", item.Price);
-        price.strText = buf;
-        std::snprintf(buf, sizeof buf, "%.0f", item.Volume);
-        volume.strText = buf;
+        price.strText = core::format::FormatFixed(item.Price, 2);
+        volume.strText = core::format::FormatFixed(item.Volume, 0);
     }
     volume.crText = SchemeColor("HQC_VOLUMEVALUE");
     if (item.ChangePriceFlag == -1 || item.ChangePriceFlag == 1) {

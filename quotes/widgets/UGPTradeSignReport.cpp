@@ -214,8 +214,7 @@ void TGPTradeSignReport::AppendItem(const TSingalDataItem& AItem) {
     const TSignalKindText kind = SignalKindText(AItem.Singnal);
     const std::uint32_t color = kind.colorKey ? SchemeKeyColor(m_ColorMgr, kind.colorKey) : 0;
     const double dt = SignalDateTime(AItem);
-    char price[64];
-    std::snprintf(price, sizeof price, "%.1f", AItem.Price);
+    const std::string price = core::format::FormatFixed(AItem.Price, 1);
     const std::string texts[kTradeSignReportColumnCount] = {core::format::FormatDateTime("yyyy-mm-dd hh:nn", dt), price,
                                                             kind.signal, kind.position,
                                                             m_mainContract ? m_mainContract() : std::string()};

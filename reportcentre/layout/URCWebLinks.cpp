@@ -32,9 +32,9 @@ std::string ParamOf(const TZrURCParseResult& AResult, std::string_view AKey) {
 // A size key: its number, or 0 (keep) when it is none.
 int SizeOf(const TZrURCParseResult& AResult, std::string_view AKey) {
     const std::string text = ParamOf(AResult, AKey);
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 6)
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
         return 0;
-    return std::atoi(text.c_str());
+    return static_cast<int>(platform::text::parseInteger(text, 0, 999999).value_or(0));
 }
 
 void ParseLink(std::string_view AText, const TURCLinkEnv& AEnv, bool AOwn, TZrURCParseResult& AResult) {

@@ -182,7 +182,10 @@ std::optional<double> EightDigitDateValue(std::u16string_view AText) {
     const std::string text(platform::text::trim(platform::text::utf16ToUtf8(AText)));
     if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    const int y = std::stoi(text.substr(0, 4)), mo = std::stoi(text.substr(4, 2)), d = std::stoi(text.substr(6, 2));
+    const auto part = [&](std::size_t AAt, std::size_t ALength) {
+        return platform::text::parseInt32(text.substr(AAt, ALength)).value_or(0);
+    };
+    const int y = part(0, 4), mo = part(4, 2), d = part(6, 2);
     if (!core::format::IsValidDate(y, mo, d))
         return std::nullopt;
     return core::format::EncodeDate(y, mo, d);

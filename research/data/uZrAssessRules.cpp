@@ -106,9 +106,11 @@ std::optional<std::string> AssessCaption(TQVDataType AMode) {
 std::optional<std::chrono::sys_days> ParseYmd(std::string_view AText) {
     if (AText.size() != 8 || !std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    const int y = std::atoi(std::string(AText.substr(0, 4)).c_str());
-    const unsigned m = static_cast<unsigned>(std::atoi(std::string(AText.substr(4, 2)).c_str()));
-    const unsigned d = static_cast<unsigned>(std::atoi(std::string(AText.substr(6, 2)).c_str()));
+    const auto part = [&](std::size_t AAt, std::size_t ALength) {
+        return platform::text::parseInt32(AText.substr(AAt, ALength)).value_or(0);
+    };
+    const int y = part(0, 4);
+    const unsigned m = static_cast<unsigned>(part(4, 2)), d = static_cast<unsigned>(part(6, 2));
     const std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
     if (!ymd.ok())
         return std::nullopt;
@@ -224,8 +226,17 @@ std::string InfluenceStars(std::string_view AText) {
     return out;
 }
 
-int CompareAssessCells(std::string_view A, std::string_view B, bool APriceColumn, TTextOrder AOrder) {
-    const int c = APriceColumn ? A.compare(B) : AOrder(A, B);
+int CompareAssessCells(std::string_view A, std::string_view B, bool APriceColumn, TTextOrder AOrder, bool ADescending) {
+    if (APriceColumn) {
+        const std::optional<double> a = platform::text::parseDecimal(A), b = platform::text::parseDecimal(B);
+        if (a && b)
+            return (*a > *b) - (*a < *b);
+        if (a || b) {
+            const int priceFirst = a ? -1 : 1;
+            return ADescending ? -priceFirst : priceFirst;
+        }
+    }
+    const int c = AOrder(A, B);
     return (c > 0) - (c < 0);
 }
 
@@ -254,14 +265,7 @@ TCellNumberKind NumberKindOf(std::string_view AText, std::string_view& ANumber) 
     return kind;
 }
 
-std::optional<double> WholeDouble(std::string_view AText) {
-    const std::string s(AText);
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || *end != '\0')
-        return std::nullopt;
-    return v;
-}
+std::optional<double> WholeDouble(std::string_view AText) { return platform::text::parseDecimal(AText); }
 
 }  // namespace
 

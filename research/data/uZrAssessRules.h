@@ -106,9 +106,12 @@ std::string InfluenceStars(std::string_view AText);
 // The order of two texts in a list the user sorts (-1, 0, 1): the user
 // interface gives the users' collation (pinyin for Chinese).
 using TTextOrder = int (*)(std::string_view, std::string_view);
-// Two cells of the assessment grid: the price column ordinally, others in
-// the text order.
-int CompareAssessCells(std::string_view A, std::string_view B, bool APriceColumn, TTextOrder AOrder);
+// Two cells of the assessment grid: the price column by value, a cell that
+// holds no number (empty, "无") after every price whichever way the grid
+// sorts (ADescending: the grid reverses this order), others in the text
+// order.
+int CompareAssessCells(std::string_view A, std::string_view B, bool APriceColumn, TTextOrder AOrder,
+                       bool ADescending = false);
 // Two cells of the selection grids: numbers and percentages by value when
 // both are of one kind, else in the text order.
 int CompareNumberCells(std::string_view A, std::string_view B, TTextOrder AOrder);

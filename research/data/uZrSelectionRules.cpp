@@ -1,5 +1,6 @@
 #include "research/data/uZrSelectionRules.h"
 
+#include "core/format/ZrFormat.h"
 #include "core/http/UHttpCommIntf.h"
 #include "platform/text/Text.h"
 #include "research/data/uZrOrvaneQuery.h"
@@ -443,14 +444,10 @@ std::string SelectFigure(std::string_view AText, bool APercent) {
     const std::string_view t = platform::text::trim(AText);
     if (t.empty() || t == "0")
         return "--";
-    const std::string s(t);
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || *end != '\0')
-        return s;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return std::string(buf) + (APercent ? "%" : "");
+    const std::optional<double> v = platform::text::parseDecimal(t);
+    if (!v)
+        return std::string(t);
+    return core::format::FormatFixed(*v, 2) + (APercent ? "%" : "");
 }
 
 std::vector<std::string> StockSelectHeaders() {

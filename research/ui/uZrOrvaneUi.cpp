@@ -11,6 +11,7 @@
 #include "core/ui/QtKeys.h"
 #include "core/ui/QtLoop.h"
 #include "core/url/ServerAddress.h"
+#include "platform/text/Text.h"
 #include "quotedata/ui/QuoteMessageBox.h"
 #include "research/data/uZrIQVDataCenterImpl.h"
 #include "research/data/uZrOrvaneQuery.h"
@@ -124,8 +125,12 @@ void TKLinePicture::ShowCode(const std::string& ACode, const std::string& AStamp
     if (parts.Host.empty() || (!parts.Protocol.empty() && parts.Protocol != "http"))
         return;
     std::int32_t port = 80;
-    if (!parts.Port.empty())
-        port = std::atoi(parts.Port.c_str());
+    if (!parts.Port.empty()) {
+        const std::optional<std::int64_t> named = platform::text::parseInteger(parts.Port, 1, 65535);
+        if (!named)
+            return;
+        port = static_cast<std::int32_t>(*named);
+    }
     FLastPath = parts.Path + parts.Document;
     FLoader->SetParams(parts.Host, port, FLastPath, {});
     FLoader->FireRequest(FToken);

@@ -51,8 +51,11 @@ public:
     TAssessRow(int APriceColumn) : FPriceColumn(APriceColumn) {}
     bool operator<(const QTreeWidgetItem& AOther) const override {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        // The grid reverses this order when it sorts downwards: told so, the
+        // cells without a price stay at the end.
+        const bool descending = treeWidget() && treeWidget()->header()->sortIndicatorOrder() == Qt::DescendingOrder;
         return CompareAssessCells(text(column).toStdString(), AOther.text(column).toStdString(), column == FPriceColumn,
-                                  core::ui::CompareUserText) < 0;
+                                  core::ui::CompareUserText, descending) < 0;
     }
 
 private:

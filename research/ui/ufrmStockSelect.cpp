@@ -3,6 +3,7 @@
 #include "core/contracts/ICache.h"
 #include "core/contracts/ISession.h"
 #include "core/ui/TextOrder.h"
+#include "platform/text/Text.h"
 #include "research/ui/ufrmRadar.h"
 #include "research/ui/ufrmStockAssess.h"
 
@@ -74,7 +75,7 @@ int SelectUndashedDate(const std::string& ADate) {
             digits += c;
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
         return 0;
-    return std::atoi(digits.c_str());
+    return platform::text::parseInt32(digits).value_or(0);
 }
 
 }  // namespace

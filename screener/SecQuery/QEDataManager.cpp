@@ -380,10 +380,14 @@ bool TQEEquityDataSet::LocateByTimeField2(const Variant& AValue, bool AIsExact) 
         switch (time.DataType) {
             case dtYear: {
                 const std::string path = Element->FileName().generic_string();
-                if (path.find("宏观数据/") != std::string::npos || path.find("行业数据/") != std::string::npos)
-                    key = std::stoi(std::string(platform::text::trim(AValue.toUtf8()))) - 1949;
-                else
+                if (path.find("宏观数据/") != std::string::npos || path.find("行业数据/") != std::string::npos) {
+                    const std::optional<std::int32_t> year = platform::text::parseInt32(AValue.toUtf8());
+                    if (!year)
+                        return false;
+                    key = *year - 1949;
+                } else {
                     key = screener::engine::ToInt64(AValue) - 1970;
+                }
                 break;
             }
             case dtDate:

@@ -97,9 +97,10 @@ bool VariantTextToBool(const std::string& AText) {
         return true;
     if (asciiEqualNoCase(AText, "false"))
         return false;
-    if (!IsNumberText(AText))
+    const std::optional<double> v = platform::text::parseDecimal(AText);
+    if (!v)
         throw EConvertError("Could not convert variant of type (String) into type (Boolean)");
-    return std::strtod(AText.c_str(), nullptr) != 0;
+    return *v != 0;
 }
 
 std::string Pad4(std::int32_t k) {

@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
 #include "screener/engine/ScreenerEngine.h"
 
 namespace screener::libraries {
@@ -180,23 +181,31 @@ double strToFloat(std::u16string_view text) {
     throw EConvertError("'" + U8(trimmed(text, true, true)) + "' is not a valid floating point value");
 }
 
-// "hh:nn" or "hh:nn:ss" (ss may carry ".zzz").
-std::optional<double> timeTextValue(std::u16string_view text) {
-    const std::string s = U8(trimmed(text, true, true));
-    int h = 0, n = 0, sec = 0, ms = 0, used = 0;
-    if (std::sscanf(s.c_str(), "%d:%d:%d.%d%n", &h, &n, &sec, &ms, &used) == 4 && used == static_cast<int>(s.size()))
-        ;
-    else if (used = 0, ms = 0;
-             std::sscanf(s.c_str(), "%d:%d:%d%n", &h, &n, &sec, &used) == 3 && used == static_cast<int>(s.size()))
-        ;
-    else if (used = 0, sec = 0;
-             std::sscanf(s.c_str(), "%d:%d%n", &h, &n, &used) == 2 && used == static_cast<int>(s.size()))
-        ;
-    else
-        return std::nullopt;
+// A time of day from its parts; none outside a day.
+std::optional<double> clockValue(int h, int n, int sec, int ms) {
     if (h < 0 || h > 23 || n < 0 || n > 59 || sec < 0 || sec > 59 || ms < 0 || ms > 999)
         return std::nullopt;
     return core::format::EncodeTime(h, n, sec, ms);
+}
+
+// "hh:nn" or "hh:nn:ss" (ss may carry ".zzz").
+std::optional<double> timeTextValue(std::u16string_view text) {
+    const std::string s = U8(trimmed(text, true, true));
+    const std::size_t point = s.find('.');
+    const std::string hms = s.substr(0, point);
+    const std::vector<std::string> clock = platform::text::splitText(hms, ':');
+    const auto colons = static_cast<std::size_t>(std::count(hms.begin(), hms.end(), ':'));
+    if (clock.size() < 2 || clock.size() > 3 || colons + 1 != clock.size() ||
+        (point != std::string::npos && clock.size() != 3))
+        return std::nullopt;
+    const std::optional<std::int32_t> h = platform::text::parseInt32(clock[0]),
+                                      n = platform::text::parseInt32(clock[1]);
+    const std::optional<std::int32_t> sec = clock.size() == 3 ? platform::text::parseInt32(clock[2]) : 0;
+    const std::optional<std::int32_t> ms =
+        point == std::string::npos ? 0 : platform::text::parseInt32(std::string_view(s).substr(point + 1));
+    if (!h || !n || !sec || !ms)
+        return std::nullopt;
+    return clockValue(*h, *n, *sec, *ms);
 }
 
 [[noreturn]] void notDate(std::u16string_view s, const char* AWhat) {

@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 #include "core/format/ZrFormat.h"
+#include "core/ui/ModalSteps.h"
 #include "core/ui/OutsideText.h"
+#include "platform/text/Text.h"
 #include "screener/SecQuery/QEPlan.h"
 #include "screener/SecQuery/QEShared.h"
 #include "screener/pages/QEParamEditors.h"
@@ -148,7 +150,7 @@ TdlgPlanParamsEditor::TdlgPlanParamsEditor(QWidget* AOwner, TQELookupTableManage
     RzPanel1->setFixedHeight(kButtonsHeight);
     root->addWidget(RzPanel1);
 
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(RzCheckMultiYQ, &QCheckBox::clicked, this, [this] { RzCheckMultiYQClick(); });
     setFixedWidth(400);
@@ -267,6 +269,20 @@ void TdlgPlanParamsEditor::SetMultiYQCaptions() {
         RzCheckYQ[i]->setText(QString::fromUtf8(names[2 + i]));
 }
 
+void TdlgPlanParamsEditor::btnOKClick() {
+    FThread.check();
+    for (TQEPlanParamEditor* e : FEditorList) {
+        const std::string refusal = e->Refusal();
+        if (refusal.empty())
+            continue;
+        if (QWidget* control = e->EditorControl())
+            control->setFocus();
+        core::ui::OpenBox(this, core::ui::BoxKind::Warning, windowTitle(), QString::fromStdString(refusal), 0, {});
+        return;
+    }
+    accept();
+}
+
 void TdlgPlanParamsEditor::StoreValues(TQECondition& ACondition) const {
     FThread.check();
     for (std::size_t i = 0; i < FEditorList.size(); ++i)
@@ -303,8 +319,8 @@ void TdlgPlanParamsEditor::LoadYQTime(const std::vector<std::string>& AYear, con
         return;
     }
     if (!AYear.empty()) {
-        RzSpFirstYear->setValue(std::atoi(AYear.front().c_str()));
-        RzSpLastYear->setValue(std::atoi(AYear.back().c_str()));
+        RzSpFirstYear->setValue(platform::text::parseInt32(AYear.front()).value_or(0));
+        RzSpLastYear->setValue(platform::text::parseInt32(AYear.back()).value_or(0));
     }
     for (QCheckBox* box : RzCheckYQ)
         box->setChecked(false);

@@ -51,6 +51,9 @@ public:
     void LoadYQTime(const std::vector<std::string>& AYear, const std::vector<std::string>& AYQ);
     void SetYQTime(bool& AUseMultiYQ, std::vector<std::string>& AYear, std::vector<std::string>& AYQ) const;
     void RzCheckMultiYQClick();
+    // Closes the dialog accepted unless an editor refuses its typed value,
+    // which a message then names (the editor keeps the focus and its text).
+    void btnOKClick();
 
     const std::vector<TQEPlanParamEditor*>& EditorList() const { return FEditorList; }
     QWidget* ButtonPanel() const { return pnlButtons; }

@@ -3,12 +3,10 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -19,6 +17,7 @@
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
 #include "core/ui/OutsideText.h"
+#include "core/ui/TypedNumber.h"
 #include "screener/SecQuery/QELookupTables.h"
 #include "screener/SecQuery/QEShared.h"
 
@@ -461,20 +460,36 @@ QWidget* TQEBooleanParamEditor::EditorControl() const { return FBooleanComboBox;
 void TQEFloatParamEditor::CreateEditor() {
     FNumericEdit = new QLineEdit;
     FNumericEdit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (IntegersOnly())
-        FNumericEdit->setValidator(new QIntValidator(FNumericEdit));
-    else
-        FNumericEdit->setValidator(new QDoubleValidator(FNumericEdit));
+    // No validator: the text is read by the typed-number rule when the dialog
+    // closes, and refused there with a message (a locale's validator lets
+    // "1,234" through that the value would then read as 0).
     PlaceControl(FNumericEdit);
 }
-Variant TQEFloatParamEditor::GetValue() const { return Variant(FNumericEdit->text().toDouble()); }
+// An empty field is zero (the display format "#" shows none for it).
+Variant TQEFloatParamEditor::GetValue() const {
+    if (FNumericEdit->text().trimmed().isEmpty())
+        return Variant(0.0);
+    return Variant(core::ui::ReadTypedNumber(FNumericEdit->text()).value_or(0.0));
+}
+std::string TQEFloatParamEditor::Refusal() const {
+    const QString text = FNumericEdit->text().trimmed();
+    if (MacroSelected() || text.isEmpty())
+        return {};
+    const bool readable =
+        IntegersOnly() ? core::ui::ReadTypedInteger(text).has_value() : core::ui::ReadTypedNumber(text).has_value();
+    if (readable)
+        return {};
+    return core::ui::TypedNumberRefusal(QString::fromStdString(LabelName()), text, IntegersOnly()).toStdString();
+}
 void TQEFloatParamEditor::SetValue(const Variant& AValue) {
     FThread.check();
     FNumericEdit->setText(QString::number(ValueToFloat(AValue), 'g', 15));
 }
 QWidget* TQEFloatParamEditor::EditorControl() const { return FNumericEdit; }
 
-Variant TQEIntegerParamEditor::GetValue() const { return Variant(FNumericEdit->text().toInt()); }
+Variant TQEIntegerParamEditor::GetValue() const {
+    return Variant(static_cast<std::int32_t>(core::ui::ReadTypedInteger(FNumericEdit->text()).value_or(0)));
+}
 void TQEIntegerParamEditor::SetValue(const Variant& AValue) {
     FThread.check();
     // The display format "#": whole numbers, and no digit for zero.

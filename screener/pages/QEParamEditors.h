@@ -50,6 +50,9 @@ public:
     virtual void AlignEditor();
     virtual Variant GetValue() const = 0;
     virtual void SetValue(const Variant& AValue) = 0;
+    // Why the typed value cannot be taken (a message for the user), or an
+    // empty text when it can.
+    virtual std::string Refusal() const { return {}; }
     virtual void SetLookupTableName(const std::string& AValue);
     void UpdateEditorColor();
     void AdjustHeight();
@@ -202,6 +205,7 @@ public:
     void CreateEditor() override;
     Variant GetValue() const override;
     void SetValue(const Variant& AValue) override;
+    std::string Refusal() const override;
     QWidget* EditorControl() const override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "testkit/standin/BondCurves.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -216,10 +217,11 @@ std::string ycCommaList(const std::vector<double>& AValues) {
     std::string s;
     char buf[40];
     for (const double v : AValues) {
-        std::snprintf(buf, sizeof buf, "%.12g", v);
+        // "%.12g" with the point a '.' whatever the locale.
+        const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 12).ptr;
         if (!s.empty())
             s += ',';
-        s += buf;
+        s.append(buf, static_cast<std::size_t>(end - buf));
     }
     return s;
 }

@@ -4,6 +4,7 @@
 // once, through a visited set of the frame's.
 
 #include "core/base/ZrTrace.h"
+#include "platform/text/Text.h"
 #include "quotedata/IZrHQSecurityNew.h"
 #include "quotedata/uZrHQUtils.h"
 #include "widgets/frame/ContainerObject.h"
@@ -163,7 +164,7 @@ std::vector<std::uint32_t> THQBaseWidget::NotifiedIDs() const { return ids(m_lst
 std::vector<std::uint32_t> THQBaseWidget::RelatedKeyIDs() const {
     std::vector<std::uint32_t> out;
     for (const auto& [key, handle] : m_lstRelateCodeWidget)
-        out.push_back(static_cast<std::uint32_t>(std::stoul(key)));
+        out.push_back(static_cast<std::uint32_t>(platform::text::parseInteger(key, 0, UINT32_MAX).value_or(0)));
     return out;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +16,9 @@
 #include "bond/calc/ui/uZrBCGridView.h"
 #include "bond/calc/ui/uZrBCRepoBox.h"
 #include "bond/calc/ui/ufrmBCBaseFrame.h"
+#include "core/format/ZrFormat.h"
+#include "core/ui/ModalSteps.h"
+#include "core/ui/TypedNumber.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "platform/text/Text.h"
 
@@ -36,7 +38,8 @@ TfrmBC4BondManager::TfrmBC4BondManager(QWidget* AParent, const TZrBCFrameEnv& AE
     edtVolume = new QLineEdit(this);
     edtVolume->setObjectName(QStringLiteral("edtVolume"));
     edtVolume->setMaxLength(20);
-    edtVolume->setValidator(new QDoubleValidator(edtVolume));
+    // No locale validator: the text is read by the typed-number rule (see
+    // VolumeCommandText), and one it cannot read is refused with a message.
     auto* volume = new QHBoxLayout;
     volume->addWidget(edtVolume);
     volume->addWidget(new QLabel(QString::fromUtf8("(万元)"), this));
@@ -80,7 +83,7 @@ TfrmBC4BondManager::TfrmBC4BondManager(QWidget* AParent, const TZrBCFrameEnv& AE
     FSellBondGrid = grid(pnlSellBond, "BC4SellBond");
     FSellBondGrid->SetScrollBars(TBCScrollBars::Vertical);
     AddBondGrid().OnModifyCommand = [this](TZrBCGrid&, std::string& ACommand, bool) {
-        ACommand += BC4AddBondTail(edtShortName->text().toStdString(), edtVolume->text().toStdString());
+        ACommand += BC4AddBondTail(edtShortName->text().toStdString(), VolumeCommandText());
     };
     SellBondGrid().OnModifyCommand = [this](TZrBCGrid&, std::string& ACommand, bool) {
         ACommand += BC4SellBondTail(OnReadTax ? OnReadTax(FZelmCode, "Tax") : std::string(),
@@ -250,7 +253,26 @@ void TfrmBC4BondManager::edtZelmCodeExit() {
         edtZelmCodeKeyPress();
 }
 
+std::string TfrmBC4BondManager::VolumeCommandText() const {
+    const QString typed = edtVolume->text().trimmed();
+    if (const std::optional<double> v = core::ui::ReadTypedNumber(typed))
+        return core::format::FloatToStr(*v);
+    return typed.toStdString();
+}
+
+bool TfrmBC4BondManager::VolumeReadable() {
+    const QString typed = edtVolume->text().trimmed();
+    if (typed.isEmpty() || core::ui::ReadTypedNumber(typed))
+        return true;
+    edtVolume->setFocus();
+    core::ui::OpenBox(this, core::ui::BoxKind::Warning, QString::fromUtf8("债券计算器"),
+                      core::ui::TypedNumberRefusal(QString::fromUtf8("抵押券券面总额"), typed, false), 0, {});
+    return false;
+}
+
 void TfrmBC4BondManager::btnSaveClick() {
+    if (!VolumeReadable())
+        return;
     if (OnAddBond)
         OnAddBond(*this);
     edtZelmCode->clear();
@@ -263,6 +285,8 @@ void TfrmBC4BondManager::btnSaveClick() {
 }
 
 void TfrmBC4BondManager::btnCalcClick() {
+    if (!VolumeReadable())
+        return;
     if (FZelmCode.empty() && !AskOkCancel(this, "请输入债券代码。", "债券计算器"))
         return;
     if (OnAddBond)

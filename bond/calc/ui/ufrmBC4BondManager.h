@@ -76,6 +76,10 @@ public:
     void btnSaveClick();
     void btnCalcClick();
     void FillSettlementDates();
+    // The face amount as typed, read by the typed-number rule, in the form
+    // the service reads ("1500.5"); empty when nothing is typed, the text as
+    // it stands when it is no number (the buttons refuse that first).
+    std::string VolumeCommandText() const;
 
 protected:
     bool event(QEvent* AEvent) override;
@@ -84,6 +88,9 @@ protected:
     void hideEvent(QHideEvent* AEvent) override;
 
 private:
+    // Whether the typed face amount can be read; else a message says so and
+    // the edit takes the focus.
+    bool VolumeReadable();
     void AddBondGridDecodeData(const TStringList& AColumns, screener::broker::TPelmoResponse& AResponse);
     void CopyEditedRow(TZrBCGrid& AGrid);
 

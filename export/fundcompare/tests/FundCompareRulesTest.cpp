@@ -140,6 +140,8 @@ TEST(FundCompareRules, AnswerColumnsBecomeShownValues) {
         const char* shown;
     } cases[] = {
         {0, "$result*100", "12.34"},      // the factor applied, two decimals
+        {0, "$result*0.5", "0.06"},       // a fraction, whatever the user's locale
+        {0, "$result*abc", "-"},          // an operand that is no number makes no figure
         {1, "", "1,234,567.89"},          // thousands separators
         {1, "$result/1000", "1,234.57"},  // divided
         {2, "+1", "8.00"},                // Integer: two decimals, no separators

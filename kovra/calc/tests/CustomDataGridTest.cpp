@@ -95,7 +95,7 @@ TEST_F(KovraCustomGrid, ANewIndicatorGets24BlankPeriodsEndingWithTheCurrentOne) 
     EXPECT_EQ(TZrKovraCustomDataGridModel::PeriodEnd(F::ftDaily, day(2024, 5, 18)), day(2024, 5, 17));
 }
 
-TEST_F(KovraCustomGrid, EditsChangeAValueOnceAndTextThatIsNoNumberBlanksIt) {
+TEST_F(KovraCustomGrid, EditsChangeAValueOnceAnEmptyTextBlanksItAndNoNumberChangesNothing) {
     auto i = indicate(F::ftMonthly, {{std::uint16_t(day(2024, 1, 31)), 1.5}});
     TZrKovraCustomDataGridModel m;
     m.Indicate = &i;
@@ -105,26 +105,31 @@ TEST_F(KovraCustomGrid, EditsChangeAValueOnceAndTextThatIsNoNumberBlanksIt) {
     EXPECT_FALSE(m.SetEditText(0, "1.5"));
     EXPECT_FALSE(m.SetEditText(0, "1.5000000000000001"));
     EXPECT_EQ(edits, 0);
-    EXPECT_TRUE(m.SetEditText(0, "abc"));
+    // Text that is no number keeps the value (a blank would drop the date
+    // when the data is saved); only clearing the cell blanks it.
+    for (const char* typed : {"abc", "1,5", "inf", "+-5"}) {
+        EXPECT_FALSE(m.SetEditText(0, typed)) << typed;
+        EXPECT_FALSE(m.ShownRow(0).IsBlank) << typed;
+        EXPECT_EQ(m.ShownRow(0).Value, 1.5) << typed;
+    }
+    EXPECT_EQ(edits, 0);
+    EXPECT_TRUE(m.SetEditText(0, " "));
     EXPECT_TRUE(m.ShownRow(0).IsBlank);
     EXPECT_FALSE(m.SetEditText(0, "abc"));
     EXPECT_FALSE(m.SetEditText(0, ""));
+    EXPECT_TRUE(m.ShownRow(0).IsBlank);
     EXPECT_EQ(edits, 1);
     EXPECT_TRUE(m.SetEditText(0, " 2e3 "));
     EXPECT_EQ(m.ShownRow(0).Value, 2000);
-    // Infinity is no value a cell keeps: it blanks the row.
-    EXPECT_TRUE(m.SetEditText(0, "inf"));
-    EXPECT_TRUE(m.ShownRow(0).IsBlank);
+    EXPECT_TRUE(m.SetEditText(0, ""));
     EXPECT_FALSE(m.DoDelete(0));
     EXPECT_TRUE(m.SetEditText(0, "-0.25"));
     EXPECT_TRUE(m.DoDelete(0));
     EXPECT_EQ(edits, 5);
-    // A leading plus is the number's sign; two signs make no number.
+    // A leading plus is the number's sign.
     EXPECT_TRUE(m.SetEditText(0, "+5"));
     EXPECT_FALSE(m.ShownRow(0).IsBlank);
     EXPECT_EQ(m.ShownRow(0).Value, 5);
-    EXPECT_TRUE(m.SetEditText(0, "+-5"));
-    EXPECT_TRUE(m.ShownRow(0).IsBlank);
 }
 
 TEST_F(KovraCustomGrid, SortingByValuePutsBlanksFirstAscendingAndHeaderClicksToggle) {

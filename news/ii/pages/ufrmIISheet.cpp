@@ -10,12 +10,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -261,7 +261,9 @@ TfrmIISheet::TfrmIISheet(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     edtPage->setObjectName("edtPage");
     edtPage->setMaxLength(3);
     edtPage->setFixedWidth(36);
-    edtPage->setValidator(new QIntValidator(1, 999, edtPage));
+    // Page numbers 1 to 999 in plain digits, whatever the user's locale (a
+    // locale's validator lets its thousands separator through).
+    edtPage->setValidator(new QRegularExpressionValidator(QRegularExpression("[1-9][0-9]{0,2}"), edtPage));
     edtPage->installEventFilter(this);
     pageBar->addWidget(edtPage);
     QToolButton* tbPageDown = IIToolButton(pageBar, "下一页", iiNextPage);

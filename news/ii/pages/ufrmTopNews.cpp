@@ -4,10 +4,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -56,7 +56,9 @@ TfrmIITopNews::TfrmIITopNews(TZrIIPagesEnv& AEnv) : TfrmIIBaseSheet(AEnv) {
     edtPage->setObjectName("edtPage");
     edtPage->setMaxLength(3);
     edtPage->setFixedWidth(36);
-    edtPage->setValidator(new QIntValidator(1, 999, edtPage));
+    // Page numbers 1 to 999 in plain digits, whatever the user's locale (a
+    // locale's validator lets its thousands separator through).
+    edtPage->setValidator(new QRegularExpressionValidator(QRegularExpression("[1-9][0-9]{0,2}"), edtPage));
     edtPage->installEventFilter(this);
     pageBar->addWidget(edtPage);
     QAction* down = pageBar->addAction(images.Icon(iiNextPage), "下一页");

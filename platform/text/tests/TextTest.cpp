@@ -163,35 +163,64 @@ TEST(Text, ListTextsSplitThePlainWay) {
 }
 
 TEST(Text, IntegerAndBooleanTexts) {
+    // The one integer reader takes decimal digits only; an ini file's reader
+    // also takes the hexadecimal forms that format allows.
     struct Int {
         const char* text;
         std::optional<std::int64_t> as64;
         std::optional<std::int32_t> as32;
+        std::optional<std::int64_t> ini64;
+        std::optional<std::int32_t> ini32;
     };
     const Int ints[] = {
-        {"42", 42, 42},
-        {" -42\t", -42, -42},
-        {"+7", 7, 7},
-        {"$1F", 31, 31},
-        {"0x1f", 31, 31},
-        {"-$FF", -255, -255},
-        {"$FFFFFFFF", 0xFFFFFFFFll, -1},  // hexadecimal names the bit pattern
-        {"$FFFFFFFFFFFFFFFF", -1, std::nullopt},
-        {"2147483648", 2147483648ll, std::nullopt},
-        {"-2147483648", -2147483648ll, INT32_MIN},
-        {"-9223372036854775808", INT64_MIN, std::nullopt},
-        {"9223372036854775808", std::nullopt, std::nullopt},
-        {"", std::nullopt, std::nullopt},
-        {"0x", std::nullopt, std::nullopt},
-        {"12abc", std::nullopt, std::nullopt},
-        {"+-5", std::nullopt, std::nullopt},
-        {"1.0", std::nullopt, std::nullopt},
-        {"True", std::nullopt, std::nullopt},
+        {"42", 42, 42, 42, 42},
+        {" -42\t", -42, -42, -42, -42},
+        {"+7", 7, 7, 7, 7},
+        {"007", 7, 7, 7, 7},
+        {"$1F", std::nullopt, std::nullopt, 31, 31},
+        {"0x1f", std::nullopt, std::nullopt, 31, 31},
+        {"0x2", std::nullopt, std::nullopt, 2, 2},  // a layout's page is no hexadecimal
+        {"-$FF", std::nullopt, std::nullopt, -255, -255},
+        {"$FFFFFFFF", std::nullopt, std::nullopt, 0xFFFFFFFFll, -1},  // hexadecimal names the bit pattern
+        {"$FFFFFFFFFFFFFFFF", std::nullopt, std::nullopt, -1, std::nullopt},
+        {"2147483648", 2147483648ll, std::nullopt, 2147483648ll, std::nullopt},
+        {"-2147483648", -2147483648ll, INT32_MIN, -2147483648ll, INT32_MIN},
+        {"-9223372036854775808", INT64_MIN, std::nullopt, INT64_MIN, std::nullopt},
+        {"9223372036854775808", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"0x", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"$", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"12abc", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"+-5", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"1.0", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"1,234", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"1e3", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"\xef\xbc\x95", std::nullopt, std::nullopt, std::nullopt, std::nullopt},  // a full-width five
+        {"True", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Int& c : ints) {
         EXPECT_EQ(parseInt64(c.text), c.as64) << c.text;
         EXPECT_EQ(parseInt32(c.text), c.as32) << c.text;
+        EXPECT_EQ(parseIniInt64(c.text), c.ini64) << c.text;
+        EXPECT_EQ(parseIniInt32(c.text), c.ini32) << c.text;
     }
+    // A range, as a port's: both bounds belong to it.
+    struct Ranged {
+        const char* text;
+        std::optional<std::int64_t> value;
+    };
+    const Ranged ports[] = {
+        {"1", 1},
+        {"65535", 65535},
+        {"0", std::nullopt},
+        {"65536", std::nullopt},
+        {"-80", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"0x50", std::nullopt},
+        {"8080 ", 8080},
+    };
+    for (const Ranged& c : ports)
+        EXPECT_EQ(parseInteger(c.text, 1, 65535), c.value) << c.text;
 
     struct Bool {
         const char* text;
@@ -211,6 +240,38 @@ TEST(Text, IntegerAndBooleanTexts) {
 TEST(Text, DecimalTextsReadAsTheSharedTableSays) {
     for (const testkit::TNumberText& c : testkit::kNumberTexts)
         EXPECT_EQ(parseDecimal(c.text), c.value) << "'" << c.text << "'";
+}
+
+// A typed number: the shared table's answers wherever a text has no comma,
+// whichever the user's decimal mark; a comma is a thousands separator or
+// the point, as the mark says.
+TEST(Text, TypedDecimalsReadByTheUsersDecimalMark) {
+    for (const char mark : {'.', ','})
+        for (const testkit::TNumberText& c : testkit::kNumberTexts)
+            if (c.text.find(',') == std::string_view::npos) {
+                EXPECT_EQ(parseTypedDecimal(c.text, mark), c.value) << "'" << c.text << "' " << mark;
+            }
+    struct Case {
+        const char* text;
+        std::optional<double> point, comma;  // read with '.' and with ',' as the mark
+    };
+    const Case cases[] = {
+        {"1,234", 1234, 1.234},
+        {"1,5", 15, 1.5},
+        {"-0,25", -25, -0.25},
+        {" 2,5e1 ", 25e1, 25},
+        {"1,234.5", 1234.5, std::nullopt},
+        {"1.234,5", std::nullopt, std::nullopt},
+        {"1,2,3", 123, std::nullopt},
+        {",5", std::nullopt, 0.5},
+        {"12.5", 12.5, 12.5},
+        {"1,,5", std::nullopt, std::nullopt},
+        {"1,5x", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseTypedDecimal(c.text, '.'), c.point) << "'" << c.text << "'";
+        EXPECT_EQ(parseTypedDecimal(c.text, ','), c.comma) << "'" << c.text << "'";
+    }
 }
 
 // A display's grouped number: the shared table's answers wherever a text

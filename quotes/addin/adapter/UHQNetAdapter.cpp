@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/format/ZrFormat.h"
+#include "platform/text/Text.h"
 #include "quotedata/IZrHQRequestTarget.h"
 #include "quotedata/IZrHQSecurityManager.h"
 #include "quotedata/uZrHQSecurityNew.h"
@@ -47,7 +48,9 @@ T* As(THQBaseWidget* w) {
 
 std::string CodeOf(quotedata::IZrHQSecurityNew* AData) { return AData ? AData->GetSecurityID() : std::string(); }
 
-double DateNumber(const std::string& ADate) { return static_cast<double>(std::atoi(ADate.c_str())); }
+double DateNumber(const std::string& ADate) {
+    return static_cast<double>(platform::text::parseInt32(ADate).value_or(0));
+}
 
 // hhmmss of a date-time.
 std::int32_t TimeOfDay(double ADateTime) {

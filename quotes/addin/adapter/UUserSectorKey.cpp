@@ -30,10 +30,9 @@ std::string ValueOf(const std::string& ALine) {
 
 // A key that is not a whole number counts as the first.
 int KeyValue(const std::string& AText) {
-    if (AText.empty() || !std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-        AText.size() > 9)
+    if (AText.empty() || !std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return kFirstKey;
-    return std::atoi(AText.c_str());
+    return static_cast<int>(platform::text::parseInteger(AText, 0, 999999999).value_or(kFirstKey));
 }
 
 }  // namespace

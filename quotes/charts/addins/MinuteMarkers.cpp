@@ -1,4 +1,5 @@
 #include "quotes/charts/addins/MinuteMarkers.h"
+#include "platform/text/Text.h"
 #include "quotes/charts/addins/OrvaneData.h"
 
 #include "quotes/charts/addins/UDataCycleMapping.h"
@@ -124,7 +125,8 @@ void TMinuteMarkers::OnDataUpdate() {
     const auto colon = last.find(':');
     if (colon == std::string::npos)
         return;
-    if (InfoMineRefreshDue(m_nLastInfoMineUpdateTime, std::atoi(last.c_str() + colon + 1)))
+    if (InfoMineRefreshDue(m_nLastInfoMineUpdateTime,
+                           platform::text::parseInt32(last.substr(colon + 1, 2)).value_or(0)))
         RequestInfoMine();
 }
 

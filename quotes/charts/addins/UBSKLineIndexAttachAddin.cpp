@@ -1,6 +1,7 @@
 #include "quotes/charts/addins/UBSKLineIndexAttachAddin.h"
 
 #include "platform/gfx/RecordingCanvas.h"
+#include "platform/text/Text.h"
 #include "quotedata/uZrHQFormatUtils.h"
 #include "quotes/charts/UGPKLine.h"
 #include "quotes/charts/UGPKLineIndex.h"
@@ -84,13 +85,13 @@ void TBSKLineIndexAttachAddin::RequestBSHistory() {
         // else the window before its start.
         if (m_iData->HisLocalDataNew() && m_iData->HisLocalDataOld())
             return;
-        const int from = std::atoi(m_iData->HistoryDataStartDate().c_str());
+        const int from = platform::text::parseInt32(m_iData->HistoryDataStartDate()).value_or(0);
         if (from <= 0)
             return;
         start = DateText(std::max(AddDays(from, -kBSHistoryDays), kBSKLineIndexAttachAddinOldestDate));
         end = DateText(from);
     }
-    m_nEndDate = std::atoi(start.c_str());
+    m_nEndDate = platform::text::parseInt32(start).value_or(0);
     if (IKLineHistoryRequester* req = HistoryRequester()) {
         req->RequestAttachedHisData(start, end, ParentID(), AttachedDataObject(m_iData.get()), FAttachKLine,
                                     kRequestMinuteBars);

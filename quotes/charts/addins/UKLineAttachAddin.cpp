@@ -1,6 +1,7 @@
 #include "quotes/charts/addins/UKLineAttachAddin.h"
 
 #include "core/contracts/ISession.h"
+#include "platform/text/Text.h"
 #include "quotedata/uZrHQSecurityNew.h"
 #include "quotes/charts/KLineDataSource.h"
 #include "quotes/charts/KLineSecuritySource.h"
@@ -135,7 +136,7 @@ void TKLineAttachCore::RequestAttachHistory() {
         if (l.LastStart != "0") {
             if (d->HisLocalDataNew() && d->HisLocalDataOld())
                 continue;
-            const int from = std::atoi(d->HistoryDataStartDate().c_str());
+            const int from = platform::text::parseInt32(d->HistoryDataStartDate()).value_or(0);
             if (from <= 0)
                 continue;
             end = DateText(from);

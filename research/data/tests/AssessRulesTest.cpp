@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/text/Text.h"
 
 namespace research::test {
@@ -206,12 +210,37 @@ TEST(AssessRules, MarksAndStars) {
 }
 
 TEST(AssessRules, Comparisons) {
-    // The price column is ordinal, others in the order given.
+    // The price column by value, a cell without a price after every price
+    // whichever way the grid sorts; others in the order given.
     const TTextOrder order = [](std::string_view A, std::string_view B) {
         return platform::text::asciiCompareNoCase(A, B);
     };
-    EXPECT_LT(CompareAssessCells("12.5", "9.0", true, order), 0);
-    EXPECT_LT(CompareAssessCells("B", "a", true, order), 0);
+    struct Price {
+        const char* a;
+        const char* b;
+        int ascending, descending;  // the sign of the comparison, and with the grid sorting downwards
+    } prices[] = {
+        {"9.0", "12.5", -1, -1},  {"12.5", "9.0", 1, 1},  {"9.50", "9.5", 0, 0},  {"-1", "0", -1, -1},
+        {"无", "12.5", 1, -1},    {"12.5", "无", -1, 1},  {"", "0.5", 1, -1},     {"0.5", "", -1, 1},
+        {"无", "", 1, 1},         {"", "", 0, 0},
+    };
+    for (const Price& c : prices) {
+        EXPECT_EQ(CompareAssessCells(c.a, c.b, true, order), c.ascending) << c.a << " " << c.b;
+        EXPECT_EQ(CompareAssessCells(c.a, c.b, true, order, true), c.descending) << c.a << " " << c.b;
+    }
+    // Sorted both ways as the grid does (descending: the order reversed), the
+    // empty and "无" cells stay at the end.
+    for (const bool descending : {false, true}) {
+        std::vector<std::string> cells = {"无", "12.5", "", "9.0", "100", "无", "9.5"};
+        std::stable_sort(cells.begin(), cells.end(), [&](const std::string& A, const std::string& B) {
+            const int c = CompareAssessCells(A, B, true, order, descending);
+            return descending ? c > 0 : c < 0;
+        });
+        const std::vector<std::string> expected =
+            descending ? std::vector<std::string>{"100", "12.5", "9.5", "9.0", "无", "无", ""}
+                       : std::vector<std::string>{"9.0", "9.5", "12.5", "100", "", "无", "无"};
+        EXPECT_EQ(cells, expected) << (descending ? "descending" : "ascending");
+    }
     EXPECT_GT(CompareAssessCells("B", "a", false, order), 0);
     EXPECT_EQ(CompareAssessCells("abc", "ABC", false, order), 0);
     struct Case {

@@ -4,8 +4,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include "core/contracts/ZrExceptions.h"
 #include "screener/pages/PlanParamsEditor.h"
@@ -122,6 +126,56 @@ TEST_F(ParamsDialog, EditedValuesAndMacrosGoBackIntoTheCopy) {
     EXPECT_EQ(static_cast<QComboBox*>(again.EditorList()[2]->EditorControl())->currentText(),
               QString::fromUtf8("二季"));
     EXPECT_EQ(static_cast<QComboBox*>(again.EditorList()[3]->EditorControl())->currentText(), "2009");
+}
+
+// An integer typed with a thousands separator is read as the user's locale
+// writes it, or refused with a message that names it; the plan never runs
+// with a 0 it was not given.
+TEST_F(ParamsDialog, TypedIntegerIsReadByTheUsersLocaleOrRefused) {
+    TQECondition& c = Condition("MAC5");
+    const bool pointLocale = QLocale().decimalPoint() == QStringLiteral(".");
+    struct Case {
+        const char* typed;
+        std::optional<std::string> stored;  // none: refused
+    };
+    const Case cases[] = {
+        {"1,234", pointLocale ? std::optional<std::string>("1234") : std::nullopt},  // 1.234 is no whole number
+        {"12x", std::nullopt},
+        {"1.5", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"-42", "-42"},
+        {"1234", "1234"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        auto dlg = std::make_unique<TdlgPlanParamsEditor>();
+        dlg->SetCondition(c, false);
+        dlg->show();
+        TQEPlanParamEditor* e = dlg->EditorList()[0];
+        e->RadioEditor()->click();
+        auto* edit = static_cast<QLineEdit*>(e->EditorControl());
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromUtf8(k.typed));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(k.typed)) << "every key reaches the field";
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8("确定"))
+                ok = b;
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+        const QList<QMessageBox*> boxes = dlg->findChildren<QMessageBox*>();
+        if (k.stored) {
+            EXPECT_EQ(dlg->result(), QDialog::Accepted);
+            EXPECT_TRUE(boxes.isEmpty());
+            EXPECT_EQ(dlg->GetCondition().FunctionParams.at(0).ValueText, *k.stored);
+        } else {
+            EXPECT_NE(dlg->result(), QDialog::Accepted);
+            EXPECT_TRUE(dlg->isVisible());
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes[0]->text().contains(QString::fromUtf8(k.typed))) << boxes[0]->text().toStdString();
+            EXPECT_EQ(edit->text(), QString::fromUtf8(k.typed)) << "the text stays for mending";
+        }
+    }
 }
 
 TEST_F(ParamsDialog, ReportPeriodEditorRoundTripsTheYearQuarterByte) {

@@ -10,6 +10,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -792,6 +794,51 @@ TEST_F(RepoFrames, FramesFreedWhileTheirRequestsRunDropTheLateAnswers) {
     // What was still queued for them is dropped.
     for (int i = 0; i < 20; ++i)
         manager->Window().pump();
+}
+
+// The face amount the user types goes to the service in the service's
+// notation, read by the user's decimal mark; what it cannot read is refused
+// with a message and nothing is saved.
+TEST_F(RepoFrames, BC4TypedFaceAmountIsReadByTheUsersLocaleOrRefused) {
+    const QLocale saved;
+    struct Case {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char* typed;
+        const char* sent;  // null: refused
+    };
+    const Case cases[] = {
+        {QLocale::German, QLocale::Germany, "1500,5", " volume=1500.5"},
+        {QLocale::Chinese, QLocale::China, "2,000", " volume=2000"},
+        {QLocale::Chinese, QLocale::China, "2000.25", " volume=2000.25"},
+        {QLocale::German, QLocale::Germany, "1.500,5", nullptr},
+        {QLocale::Chinese, QLocale::China, "20o0", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLocale::setDefault(QLocale(c.language, c.territory));
+        TfrmBC4BondManager dialog;
+        int saves = 0;
+        dialog.OnAddBond = [&](TfrmBC4BondManager&) { ++saves; };
+        dialog.edtVolume->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(dialog.edtVolume->text(), QString::fromUtf8(c.typed)) << "no validator keeps keys out";
+        dialog.btnSaveClick();
+        const QList<QMessageBox*> boxes = dialog.findChildren<QMessageBox*>();
+        if (c.sent) {
+            EXPECT_EQ(saves, 1);
+            EXPECT_TRUE(boxes.isEmpty());
+            dialog.edtVolume->setText(QString::fromUtf8(c.typed));
+            std::string command;
+            dialog.AddBondGrid().OnModifyCommand(dialog.AddBondGrid(), command, false);
+            EXPECT_NE(command.find(c.sent), std::string::npos) << command;
+        } else {
+            EXPECT_EQ(saves, 0);
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(boxes[0]->text().contains(QString::fromUtf8(c.typed)));
+            EXPECT_EQ(dialog.edtVolume->text(), QString::fromUtf8(c.typed));
+        }
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST_F(RepoFrames, AnswersWithoutTheirColumnsLeaveTheEdits) {
