@@ -503,6 +503,35 @@ TEST(BondService, TheCalculatorsChargeTheFeesOfTheBondsOwnKeys) {
     EXPECT_NEAR(a.Num("resTax", 0), 10 * a.Num("resFirAmount", 0) / 1e7 + 100, 0.011);
 }
 
+// A money-market row's day of rates holds together: its high and low hold
+// its open, last and weighted rate, whichever report shows the day.
+TEST(BondService, AMoneyMarketRowsHighAndLowHoldItsOtherRates) {
+    BondService service(makeUniverse(1), 1, {});
+    const struct {
+        const char* command;
+        int first;  // the open's column
+    } reports[] = {{"report name=RepoTodayTrade", 1},
+                   {"report name=IBOTodayTrade", 1},
+                   {"report name=RepoHQDetailReport2", 2},
+                   {"report name=B1.BQ.RepoHistoryTrade", 2}};
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.command);
+        Asked a;
+        ask(service, r.command, a);
+        int checked = 0;
+        for (int row = 0; row < a.Rows(); ++row) {
+            const auto at = [&](int AOffset) { return a.Num("c" + std::to_string(r.first + AOffset), row); };
+            const double open = at(0), high = at(1), low = at(2), last = at(3), avg = at(5);
+            if (open > 1e300)
+                continue;  // the band's time
+            EXPECT_GE(high, std::max({open, last, avg}));
+            EXPECT_LE(low, std::min({open, last, avg}));
+            ++checked;
+        }
+        EXPECT_GT(checked, 3);
+    }
+}
+
 }  // namespace
 
 // The international broker's frame links its page on the bond server.
