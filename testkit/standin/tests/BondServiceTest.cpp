@@ -480,6 +480,10 @@ TEST(BondService, TheCalculatorsChargeTheFeesOfTheBondsOwnKeys) {
         ask(service, "report name=BC2TradeSetting zelmcode=" + b.code + " TradeVolume=100 CapitalCost=3.5", a);
         EXPECT_EQ(a.Num("buyFee", 0), 0);
     }
+    // A thousand of face: the exchange's commission is its minimum.
+    ask(service,
+        "report name=BC2TradeSetting zelmcode=" + exchange + " TradeVolume=0.1 CapitalCost=3.5" + bonds[1].keys, a);
+    EXPECT_NEAR(a.Num("buyFee", 0), 1 + 0.0001 * a.Num("buyDirty", 0) * 0.1 * 100 / 100, 1e-4);
     // The repo's sale during its term: 500万元 of face bought at 100.2,
     // sold at 101.5, less the bond's fee.
     ask(service,
