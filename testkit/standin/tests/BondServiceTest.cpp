@@ -445,6 +445,23 @@ TEST(BondService, EveryReportOfABondReadsItsOneRecord) {
     EXPECT_DOUBLE_EQ(a.Num("convertPrice", p), conversion);
 }
 
+// A bond's remaining term suits its kind: a short-term note's within a
+// year, a central-bank bill's within three, a convertible's six, the
+// others' ten (the bills ran up to ten years, too).
+TEST(BondService, EachKindOfBondRunsTheTermsOfItsKind) {
+    BondService service(makeUniverse(1), 1, {});
+    const int today = BondWorldToday();
+    std::set<std::string> kinds;
+    for (const auto& [code, w] : service.world()->Bonds()) {
+        const double longest = w.kind == "短期融资券" ? 1 : w.kind == "央行票据" ? 3 : w.kind == "可转债" ? 6 : 10;
+        EXPECT_GT(w.Years(today), 0) << code;
+        // A maturity within a month rolls a term on.
+        EXPECT_LE(w.Years(today), longest + 31 / 365.0) << code << " " << w.kind;
+        kinds.insert(w.kind);
+    }
+    EXPECT_TRUE(kinds.count("短期融资券") && kinds.count("央行票据"));
+}
+
 // With 考虑税费设定 ticked the calculators' commands carry the bond's or the
 // repo's fee keys from the shipped rules (an inter-bank bond's 25 per
 // 100,000,000 and 200 a trade, an exchange bond's 0.02% with a minimum of 1
