@@ -522,6 +522,15 @@ TEST(BondService, TheCalculatorsChargeTheFeesOfTheBondsOwnKeys) {
         "[report name=BC3Main params=volume,firPrice,repoRate values=500,100.2,1.8]",
         a);
     EXPECT_NEAR(a.Num("resTax", 0), 10 * a.Num("resFirAmount", 0) / 1e7 + 100, 0.011);
+    // Several bonds: the back-stage fee of several collateral bonds.
+    const std::string collateral =
+        " [report name=BC4Common params=repoRate values=1.8] [report name=BC4AllBond "
+        "params=bondCode,volume,firPrice values=010107.IB;080025.IB,500;300,100.2;98.5]";
+    ask(service, "report name=BC4Calc version=2 repoCode=OR007.IB" + collateral, a);
+    const double first = a.Num("firAmount", 0);
+    EXPECT_GT(first, 7e6);
+    ask(service, "report name=BC4Invest version=2 repoCode=OR007.IB FR=10 BRM=150" + collateral, a);
+    EXPECT_NEAR(a.Num("taxTotal", 0), 10 * first / 1e7 + 150, 0.011);
 }
 
 // A money-market row's day of rates holds together: its high and low hold
