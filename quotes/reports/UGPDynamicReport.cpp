@@ -283,13 +283,17 @@ bool TGPDynamicReport::ReorderRowsAs(const std::vector<std::string>& ACodes) {
     for (std::size_t c = 0; c < FReportInfo->FieldInfos.size(); ++c)
         if (FReportInfo->FieldInfos[c]->IsLocal && ShowsRowPlace(*FReportInfo->FieldInfos[c]))
             places.push_back(c);
-    const TFillColor color(*this);
+    // A row moves with its cells, made for its code; only its place is new,
+    // and that is the number alone (the place cell's colour follows the code).
     for (int r = 0; r < n; ++r) {
         ::widgets::PGridRow row = m_ctlReport->GetRow(r);
         row->lParam = r;
+        if (places.empty())
+            continue;
+        const std::string place = std::to_string(r);
         for (const std::size_t c : places)
             if (::widgets::tagGridItem* cell = row->vctItem.GetItemPtr(static_cast<int>(c)))
-                InitRowCell(ACodes[static_cast<std::size_t>(r)], r, *cell, *FReportInfo->FieldInfos[c]);
+                cell->strText = cell->strData = place;
     }
     return true;
 }
