@@ -105,7 +105,7 @@ void BM_ViewAppendNearTheCap(benchmark::State& state) {
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++runs;
     }
-    state.counters["ratio_to_5ms"] = total / runs / 0.005;
+    state.counters["x_target_5ms"] = total / runs / 0.005;
 }
 BENCHMARK(BM_ViewAppendNearTheCap)->Unit(benchmark::kMillisecond);
 
@@ -269,7 +269,7 @@ void BM_FileThroughTheRelay(benchmark::State& state) {
     }
     const double mbPerSecond = 20.0 * runs / total;
     state.counters["MB_per_s"] = mbPerSecond;
-    state.counters["ratio_to_50MBps"] = mbPerSecond / 50.0;
+    state.counters["x_target_50MBps"] = 50.0 / mbPerSecond;  // below 1: faster than 50 MB/s
     const double floorMs = bench::MedianMs(3, [&] { writeDurably(f.dir.path() / "floor.bin", f.bytes); });
     bench::Report(state, 1000.0 * total / runs, 3 * floorMs, floorMs);
 }
