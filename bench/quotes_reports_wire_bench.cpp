@@ -15,7 +15,9 @@
 // painted with the loopback rank server's new list. Target: p99 of 50 ms and
 // the answer's task on the main thread (its handling and the paint that
 // shows it) at most 8 ms and at most 1.5 times the visible rows drawn afresh
-// in the same run; no repaint of the old rows before the answer. The
+// in the same run, once after each answer and the same kind of wait as the
+// click's (x_rows_drawn gives the task over them drawn back to back); no
+// repaint of the old rows before the answer. The
 // baseline: the same lists handed to the board directly and painted (the
 // answer's handling and paint alone).
 #include "bench/BenchApp.h"
@@ -332,7 +334,7 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
             const gfx::Point at{(header.left + header.right) / 2, (header.top + header.bottom) / 2};
             const gfx::Rect firstRow = grid->GetRowRect(0);
             std::uniform_int_distribution<int> phase(0, 99);
-            std::vector<double> latencyMs, taskMs;
+            std::vector<double> latencyMs, taskMs, rowsMs;
             bool rowsRepaintedEarly = false;
             const auto belowHeader = [&](const std::vector<gfx::Rect>& rects) {
                 return std::any_of(rects.begin(), rects.end(),
@@ -378,6 +380,18 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
                     }
                     latencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                     taskMs.push_back(task);
+                    // The floor as the answer meets it: the visible rows
+                    // drawn afresh once, after a wait of the same kind (a
+                    // run of the floor back to back finds every cache warm).
+                    const auto calm = Clock::now() + std::chrono::milliseconds(phase(rng));
+                    while (Clock::now() < calm) {
+                        loop.pump(std::chrono::milliseconds(1));
+                        paintCovering(*b, firstRow);
+                    }
+                    const auto drawn = Clock::now();
+                    grid->Refresh();
+                    paintCovering(*b, firstRow);
+                    rowsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - drawn).count());
                 }
             }
             if (rowsRepaintedEarly)
@@ -385,6 +399,8 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
             if (!latencyMs.empty()) {
                 std::sort(latencyMs.begin(), latencyMs.end());
                 std::sort(taskMs.begin(), taskMs.end());
+                std::sort(rowsMs.begin(), rowsMs.end());
+                const double rowsAsMet = rowsMs[rowsMs.size() / 2];
                 // The baseline: the answer's handling and paint alone, the
                 // same lists handed over directly in turn.
                 int turn = 0;
@@ -392,7 +408,8 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
                     b->report->OnRefreshList(orders[turn++ % 2]);
                     paintCovering(*b, firstRow);
                 });
-                // The visible rows drawn afresh, as the answer draws them.
+                // The visible rows drawn afresh, as the answer draws them,
+                // back to back.
                 const double paint = bench::MedianMs(9, [&] {
                     grid->Refresh();
                     paintCovering(*b, firstRow);
@@ -404,7 +421,10 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
                 state.counters["task_max_ms"] = taskMs.back();
                 state.counters["x_target_p99"] = latencyMs[latencyMs.size() * 99 / 100] / 50.0;
                 state.counters["x_target_task"] = taskMs[taskMs.size() / 2] / 8.0;
-                state.counters["x_target_task_rows"] = paint > 0 ? taskMs[taskMs.size() / 2] / (1.5 * paint) : 0;
+                state.counters["rows_drawn_as_met_ms"] = rowsAsMet;
+                state.counters["x_rows_drawn"] = paint > 0 ? taskMs[taskMs.size() / 2] / paint : 0;
+                state.counters["x_target_task_rows"] =
+                    rowsAsMet > 0 ? taskMs[taskMs.size() / 2] / (1.5 * rowsAsMet) : 0;
                 state.counters["baseline_ms"] = direct;
                 state.counters["rows_drawn_ms"] = paint;
             }
