@@ -296,8 +296,9 @@ void TfrmKovraCustomDataImportDlg::btnOKClick() {
     const TKovraImportStore store{AddNode, UpdateNode};
     FDesId = DesTreeNode->Id();
     ++gImportWorkers;
-    FWorker = std::thread([commands = FCommandList, cancel = FIsCanceled, store, reload = GetUserTree,
-                           folder = DesTreeNode->Id(), post, sync = SyncFolder] {
+    // The commands point into both trees: the worker holds them as well.
+    FWorker = std::thread([commands = FCommandList, trees = std::make_pair(FSrcTree, FDesTree), cancel = FIsCanceled,
+                           store, reload = GetUserTree, folder = DesTreeNode->Id(), post, sync = SyncFolder] {
         struct TCount {
             ~TCount() { --gImportWorkers; }
         } counted;
