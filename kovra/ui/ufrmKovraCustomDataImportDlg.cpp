@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "core/ui/GuardedPost.h"
@@ -37,9 +38,40 @@ namespace kovra {
 namespace {
 // Import workers started and not yet returned.
 std::atomic<int> gImportWorkers{0};
+
+// The workers of dialogs that went during their import, until the add-in's
+// end joins them (or, without one, the program's end).
+class TClosedImports {
+public:
+    void Take(std::thread AWorker) {
+        std::lock_guard lock(FLock);
+        FWorkers.push_back(std::move(AWorker));
+    }
+    void JoinAll() {
+        std::vector<std::thread> workers;
+        {
+            std::lock_guard lock(FLock);
+            workers.swap(FWorkers);
+        }
+        for (std::thread& w : workers)
+            w.join();
+    }
+    ~TClosedImports() { JoinAll(); }
+
+private:
+    std::mutex FLock;
+    std::vector<std::thread> FWorkers;
+};
+
+TClosedImports& closedImports() {
+    static TClosedImports workers;
+    return workers;
+}
 }  // namespace
 
 int TfrmKovraCustomDataImportDlg::RunningImports() { return gImportWorkers.load(); }
+
+void TfrmKovraCustomDataImportDlg::JoinClosedImports() { closedImports().JoinAll(); }
 
 namespace fs = std::filesystem;
 
@@ -145,13 +177,13 @@ TfrmKovraCustomDataImportDlg::TfrmKovraCustomDataImportDlg(QWidget* AParent) : Q
 
 TfrmKovraCustomDataImportDlg::~TfrmKovraCustomDataImportDlg() {
     // The worker may be inside a store call that cannot be stopped (up to
-    // the store's whole wait): it is told to stop and left to return on its
-    // own. It holds only what it shares (the commands, the flag, the store's
-    // functions, which hold no window) and posts to weak handles, so the
-    // dialog goes at once and nothing of it is touched later.
+    // the store's whole wait): it is told to stop and joined at the add-in's
+    // end, not here. It holds only what it shares (the commands, the flag,
+    // the store's functions, which hold no window) and posts to weak
+    // handles, so the dialog goes at once and nothing of it is touched later.
     *FIsCanceled = true;
     if (FWorker.joinable())
-        FWorker.detach();
+        closedImports().Take(std::move(FWorker));
 }
 
 void TfrmKovraCustomDataImportDlg::updateUILanguage() {

@@ -22,7 +22,8 @@ class QToolButton;
 // merged into a copy of the folder, overwrites asked, then sent to the
 // user-data store on a worker with progress and cancellation, and the
 // folder reloaded from the store at the end. Main thread; the worker is
-// told to stop when the dialog goes, which never waits for it.
+// told to stop when the dialog goes, which never waits for it (the add-in's
+// end joins it).
 namespace kovra {
 
 class IKovraCustomTreeHost;
@@ -62,6 +63,10 @@ public:
     // Import workers of every dialog not yet returned (a closed dialog's
     // worker may still be in a store call).
     static int RunningImports();
+    // Joins the workers of the dialogs that went during their import (each
+    // told to stop after its store call): the add-in's end, before the
+    // session the store's functions hold goes.
+    static void JoinClosedImports();
     // Starts the import, or asks the running one to stop.
     void btnOKClick();
 

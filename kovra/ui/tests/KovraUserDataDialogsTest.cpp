@@ -383,8 +383,8 @@ TEST_F(KovraUserDataDialogs, AWorksheetAddsAnIndicatorPerColumnAndBadFilesAreRef
 
 // Closing the import while the store holds a call: the dialog closes and goes
 // at once (it refused to close while importing, and its end waited for the
-// store's call); the worker stops after that call, and the folder it reloads
-// still reaches the tree.
+// store's call); the worker stops after that call and is joined by the
+// add-in's end, and the folder it reloads still reaches the tree.
 TEST_F(KovraUserDataDialogs, ClosingDuringAHeldStoreCallClosesAtOnceAndTheFolderStillReachesTheTree) {
     TUserDataHost host;
     host.add(9, 0, "空目录", true);
@@ -431,9 +431,12 @@ TEST_F(KovraUserDataDialogs, ClosingDuringAHeldStoreCallClosesAtOnceAndTheFolder
     closed = true;
     EXPECT_FALSE(shown);
     EXPECT_LT(took, std::chrono::seconds(1));
+    // The add-in's end joins the worker once its store call returns.
+    TfrmKovraCustomDataImportDlg::JoinClosedImports();
+    EXPECT_EQ(TfrmKovraCustomDataImportDlg::RunningImports(), 0);
     EXPECT_TRUE(testkit::waitFor([&] {
         QApplication::processEvents();
-        return TfrmKovraCustomDataImportDlg::RunningImports() == 0 && synced == 1;
+        return synced == 1;
     }));
     opener.join();
     EXPECT_EQ(store.Added, (std::vector<std::string>{"国内生产总值"}));
