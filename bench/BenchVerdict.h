@@ -34,9 +34,8 @@ private:
             return;
         }
         // Repeated cases are judged by their median, single runs by themselves.
-        const bool judged = ARun.repetitions > 1
-                                ? ARun.run_type == Run::RT_Aggregate && ARun.aggregate_name == "median"
-                                : ARun.run_type == Run::RT_Iteration;
+        const bool judged = ARun.repetitions > 1 ? ARun.run_type == Run::RT_Aggregate && ARun.aggregate_name == "median"
+                                                 : ARun.run_type == Run::RT_Iteration;
         if (!judged)
             return;
         for (const auto& [name, counter] : ARun.counters)
