@@ -19,7 +19,9 @@ namespace {
 // Far above any option file; a larger file is not an option file.
 constexpr std::size_t kMaxOptionFileBytes = 1 << 20;
 
-std::optional<int> toInt(std::string_view s) { return platform::text::parseInt32(s); }
+// The file is the old client's key=value file, whose integers may be
+// hexadecimal ("$10") as its ini files' are.
+std::optional<int> toInt(std::string_view s) { return platform::text::parseIniInt32(s); }
 
 }  // namespace
 

@@ -98,10 +98,10 @@ std::optional<std::int64_t> parseInteger(std::string_view s, std::int64_t min, s
 std::optional<std::int64_t> parseInt64(std::string_view s);
 std::optional<std::int32_t> parseInt32(std::string_view s);
 
-// An integer as an ini file writes one (Delphi's ReadInteger): the decimal
-// form above, or hexadecimal digits after "$" or "0x" (with an optional sign
-// before them). Hexadecimal names the type's bit pattern ("$FFFFFFFF" is -1
-// as 32 bits). Only readers of a format that asks for it use this.
+// An integer as an ini file writes one: the decimal form above, or
+// hexadecimal digits after "$" or "0x" (with an optional sign before them).
+// Hexadecimal names the type's bit pattern ("$FFFFFFFF" is -1 as 32 bits).
+// Only readers of a format that asks for it use this.
 std::optional<std::int64_t> parseIniInt64(std::string_view s);
 std::optional<std::int32_t> parseIniInt32(std::string_view s);
 
