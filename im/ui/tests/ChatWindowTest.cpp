@@ -68,6 +68,19 @@ std::unique_ptr<TIMChatBaseForm> chat(TChatInfo AInfo, TChatWndMode AMode = twSi
     return f;
 }
 
+// The container finds its chat pages in `forms`, which a removal leaves.
+void ServeForms(TIMChatContainer& c, std::map<std::uint32_t, TIMChatBaseForm*>& forms) {
+    c.OnGetChatFormEvent = [&forms](std::uint32_t id, bool remove) -> TIMChatBaseForm* {
+        const auto it = forms.find(id);
+        if (it == forms.end())
+            return nullptr;
+        TIMChatBaseForm* form = it->second;
+        if (remove)
+            forms.erase(it);
+        return form;
+    };
+}
+
 }  // namespace
 
 TEST(IMChatWindow, HeaderToolsFontOptionsAndItsPlace) {
@@ -394,15 +407,7 @@ TEST(IMChatContainer, PagesTabsTheEmptyFrameAndIdSwaps) {
     TIMChatContainer c;
     std::map<std::uint32_t, TIMChatBaseForm*> forms;
     std::map<std::uint32_t, int> cleared;
-    c.OnGetChatFormEvent = [&](std::uint32_t id, bool remove) -> TIMChatBaseForm* {
-        const auto it = forms.find(id);
-        if (it == forms.end())
-            return nullptr;
-        TIMChatBaseForm* form = it->second;
-        if (remove)
-            forms.erase(it);
-        return form;
-    };
+    ServeForms(c, forms);
     c.SetParent(&host);
     host.show();
     EXPECT_EQ(c.GetFrontChatId(), 0u);
@@ -481,15 +486,7 @@ TEST(IMChatContainer, ALinkLossGivesOneBoxThatGoesWhenTheLinkReturns) {
     QLineEdit elsewhere(&host);
     TIMChatContainer c;
     std::map<std::uint32_t, TIMChatBaseForm*> forms;
-    c.OnGetChatFormEvent = [&](std::uint32_t id, bool remove) -> TIMChatBaseForm* {
-        const auto it = forms.find(id);
-        if (it == forms.end())
-            return nullptr;
-        TIMChatBaseForm* form = it->second;
-        if (remove)
-            forms.erase(it);
-        return form;
-    };
+    ServeForms(c, forms);
     c.SetParent(&host);
     host.show();
     for (const auto& [id, name] : {std::pair{5u, "李静"}, {9u, "王明"}, {12u, "赵敏"}}) {
