@@ -1,12 +1,17 @@
 // The walk of a user who drives the terminal from the keyboard all day: the
 // same long list of commands, function keys and Escapes typed round after
 // round in one run, the terminal brought forward before each as a user
-// returning to it from another window does (the information page and the
-// pad stay up beside it; the calculators and the price alerts' settings,
-// shown modally, close by Escape). Each command must show its page or
-// window; the first that shows nothing new fails with its screen. The
-// windows left up are closed by the window manager's close at the end of
-// each round. TARSK_KEYBOARD_DAY_ROUNDS sets the number of rounds (5).
+// returning to it from another window does (the information page, a news
+// item's window, the pad, the fund comparison and the trade programs'
+// window stay up beside it; the calculators and the price alerts'
+// settings, shown modally, close by Escape in odd rounds and by the window
+// manager's close in even ones, as the information page closes by its own
+// Escape in even rounds). Each
+// command must show its page or window; the first that shows nothing new
+// fails with its screen. The windows left up are closed by the window
+// manager's close at the end of each round. TARSK_KEYBOARD_DAY_ROUNDS sets
+// the number of rounds (5; a round takes about a quarter of a minute on an
+// idle machine).
 #include "app/tests/TourKit.h"
 
 namespace apptest::tour {
@@ -196,12 +201,16 @@ protected:
         });
     }
 
-    // Escape on a window the terminal waits for (the calculators and the
-    // price alerts' settings are shown modally): it closes, and the terminal
-    // has the keys again.
-    bool EscapeCloses(const std::string& AName, const std::string& AWindow) {
-        display->Key(keys::Escape);
-        return Shows(AName, [&](const Screen& s) { return !s.window(AWindow) && MasterActive(s); });
+    // Escape, or the window manager's close, on a window the terminal waits
+    // for (the calculators and the price alerts' settings are shown
+    // modally): it closes, and the terminal has the keys again.
+    bool Closes(const std::string& AName, const std::string& AWindow, bool AByWindowManager) {
+        if (AByWindowManager)
+            display->Key(keys::F(4), keys::Alt);
+        else
+            display->Key(keys::Escape);
+        return Shows(AName + (AByWindowManager ? "-wm-close" : "-escape"),
+                     [&](const Screen& s) { return !s.window(AWindow) && MasterActive(s); });
     }
 
     bool Typed(const std::string& AKeys, const std::string& AOffered, const std::string& AName,
@@ -253,11 +262,14 @@ protected:
 
 bool TourKeyboardDay::Round(int ARound) {
     const std::string r = "r" + std::to_string(ARound) + "-";
+    const bool even = ARound % 2 == 0;
     if (!Typed("000001", "000001", r + "000001",
                [](const Screen& s) { return FrontMinuteTitle(s).rfind("000001.", 0) == 0; }))
         return false;
-    if (!FunctionKey(5, r + "f5-kline",
-                     [](const Screen& s) { return FrontObject(s, "TGPKLine") && !FrontObject(s, "TGPMinute"); }))
+    // The K-line's info line names its cycle once it is drawn: F8 is judged by it.
+    if (!FunctionKey(5, r + "f5-kline", [](const Screen& s) {
+            return FrontObject(s, "TGPKLine") && !FrontObject(s, "TGPMinute") && !KLineCycle(s).empty();
+        }))
         return false;
     // F8 turns the K-line to its next cycle, which its info line names.
     const std::string cycle = KLineCycle(last);
@@ -275,9 +287,30 @@ bool TourKeyboardDay::Round(int ARound) {
             return false;
         }))
         return false;
-    if (!EscapeLeaves(r + "f10-escape"))
-        return false;
-    if (!Typed("61", "上证A股", r + "board-61", [](const Screen& s) { return BoardRows(s).size() >= 10; }))
+    // Escape on the terminal leaves the K-line for the intraday page it came
+    // from (the information page stays up behind); Escape on the information
+    // page closes it over the K-line it came from.
+    if (even) {
+        display->Key(keys::Escape);
+        if (!Shows(r + "f10-page-escape", [](const Screen& s) {
+                const ScreenEntry* page = s.window("PagrBrowserDialog");
+                return (!page || !page->has("active")) && MasterActive(s) && FrontObject(s, "TGPKLine") &&
+                       !FrontObject(s, "TGPMinute");
+            }))
+            return false;
+    } else {
+        if (!EscapeLeaves(r + "f10-escape"))
+            return false;
+        if (FrontMinuteTitle(last).rfind("000001.", 0) != 0) {
+            ADD_FAILURE() << "Escape after F10 did not go back to 000001's intraday page; " << Diagnosis(last);
+            return false;
+        }
+    }
+    // The board, not the information page again, in front of the user.
+    if (!Typed("61", "上证A股", r + "board-61", [](const Screen& s) {
+            const ScreenEntry* page = s.window("PagrBrowserDialog");
+            return BoardRows(s).size() >= 10 && MasterActive(s) && !(page && page->has("active"));
+        }))
         return false;
     {
         if (!ReturnToTheTerminal(r + "board-61-sorted"))
@@ -323,6 +356,37 @@ bool TourKeyboardDay::Round(int ARound) {
             return tree && ItemBelow(s, *tree, "要闻");
         }))
         return false;
+    // The first title opened by a double click: its window stays up over
+    // the terminal.
+    {
+        const auto firstTitle = [](const Screen& s) -> const ScreenEntry* {
+            const ScreenEntry* grid = WidgetIn(s, "TZrF9DataGridView", "TfrmFinaQuoltMainPage");
+            if (!grid)
+                return nullptr;
+            const ScreenEntry* number = nullptr;
+            for (const ScreenEntry* t : s.textEntries(*grid))
+                if (t->text == "1" && t->rect.width() > 0)
+                    number = t;
+            if (!number)
+                return nullptr;
+            const ScreenEntry* title = nullptr;
+            for (const ScreenEntry* t : s.textEntries(*grid))
+                if (t->rect.left > number->rect.right + 60 &&
+                    std::abs(t->rect.centreY() - number->rect.centreY()) < 4 && t->text.size() > 6 &&
+                    (!title || t->text.size() > title->text.size()))
+                    title = t;
+            return title;
+        };
+        const Screen titles = Step(r + "news-titles", [&](const Screen& s) { return firstTitle(s) != nullptr; });
+        if (HasFailure())
+            return false;
+        display->DoubleClick(firstTitle(titles)->rect.centreX(), firstTitle(titles)->rect.centreY());
+        if (!Shows(r + "news-item", [](const Screen& s) {
+                const ScreenEntry* w = s.window("TfrmFinaContent");
+                return w && w->has("active") && !w->title.empty();
+            }))
+            return false;
+    }
     if (!Typed("rssnews", "RSS阅读器", r + "rss", [](const Screen& s) {
             const ScreenEntry* tree = WidgetIn(s, "QTreeWidget", "TfrmRssGlobalPage");
             return tree && ItemBelow(s, *tree, "推荐频道");
@@ -341,14 +405,14 @@ bool TourKeyboardDay::Round(int ARound) {
             return w && w->has("active");
         }))
         return false;
-    if (!EscapeCloses(r + "wacc-escape", "TfrmWaccCalculator"))
+    if (!Closes(r + "wacc", "TfrmWaccCalculator", even))
         return false;
     if (!Typed("ddm", "DDM计算器", r + "ddm", [](const Screen& s) {
             const ScreenEntry* w = s.window("TfrmDDMCalculator");
             return w && w->has("active");
         }))
         return false;
-    if (!EscapeCloses(r + "ddm-escape", "TfrmDDMCalculator"))
+    if (!Closes(r + "ddm", "TfrmDDMCalculator", even))
         return false;
     if (!Typed("kovra", "经济数据库(Kovra)", r + "kovra", [](const Screen& s) {
             const ScreenEntry* page = FrontPage(s);
@@ -381,7 +445,7 @@ bool TourKeyboardDay::Round(int ARound) {
             return w && w->has("active");
         }))
         return false;
-    if (!EscapeCloses(r + "price-alerts-escape", "TfrmInvestAssist"))
+    if (!Closes(r + "price-alerts", "TfrmInvestAssist", even))
         return false;
     // The short-term alerts' window stands over the alert ticker of a
     // share's page: the ratings page has none, so the command shows nothing
@@ -402,6 +466,33 @@ bool TourKeyboardDay::Round(int ARound) {
     if (!Typed("kvx", "ZelmPad", r + "pad", [](const Screen& s) { return s.window("TfrmFreePadMain") != nullptr; }))
         return false;
     if (!EscapeLeaves(r + "pad-escape"))
+        return false;
+    // The fund comparison: its window and its product dialog, which Escape
+    // closes; the window stays up over the terminal.
+    if (!Typed("jjbj", "基金比较", r + "fund-comparison", [](const Screen& s) {
+            const ScreenEntry* dialog = s.window("TfrmFundCompare");
+            return dialog && dialog->has("active") && s.window("TfrmFundWebUI");
+        }))
+        return false;
+    display->Key(keys::Escape);
+    if (!Shows(r + "fund-comparison-dialog-escape",
+               [](const Screen& s) { return !s.window("TfrmFundCompare") && s.window("TfrmFundWebUI"); }))
+        return false;
+    // 交易 → 交易程序管理: the trade programs' window, left up too.
+    if (!ReturnToTheTerminal(r + "trade-menu"))
+        return false;
+    display->Key('j', keys::Alt);
+    if (!Shows(r + "trade-menu", [](const Screen& s) { return MenuOffers(s, "交易程序管理(S)"); }))
+        return false;
+    display->Key('s');
+    if (!Shows(r + "trade-programs", [](const Screen& s) {
+            const ScreenEntry* w = s.window("TfrmTradeSettings");
+            return w && w->has("active") && !s.window("QMenu");
+        }))
+        return false;
+    // With those windows up, a code typed on the terminal opens its page.
+    if (!Typed("600036", "600036", r + "windows-up-600036",
+               [](const Screen& s) { return FrontMinuteTitle(s).rfind("600036.", 0) == 0 && MasterActive(s); }))
         return false;
     // Alt+K: the quotes menu.
     if (!ReturnToTheTerminal(r + "quotes-menu"))
