@@ -287,6 +287,19 @@ bool TourKeyboardDay::Round(int ARound) {
             return false;
         }))
         return false;
+    // Painted, not only loaded: its headings' rule (#1F4E8C) shows.
+    {
+        const ScreenEntry* page = last.window("PagrBrowserDialog");
+        const auto picture = testkit::binDir().parent_path() / "tour" / (r + "f10-painted.png");
+        const auto painted = [&] {
+            display->Screenshot(picture);
+            return ColourShare(QImage(QString::fromStdString(picture.string())), page->rect, 0x1F4E8C) > 0.0003;
+        };
+        if (!page || !testkit::waitFor(painted, 20s)) {
+            ADD_FAILURE() << "the information page never painted; " << Diagnosis(last);
+            return false;
+        }
+    }
     // Escape on the terminal leaves the K-line for the intraday page it came
     // from (the information page stays up behind); Escape on the information
     // page closes it over the K-line it came from.
