@@ -1,12 +1,12 @@
 // The walk of a user who drives the terminal from the keyboard all day: the
 // same long list of commands, function keys and Escapes typed round after
-// round in one run, the terminal brought forward before each as a user
-// returning to it from another window does (the information page, a news
-// item's window, the pad, the fund comparison and the trade programs'
-// window stay up beside it; the calculators and the price alerts'
-// settings, shown modally, close by Escape in odd rounds and by the window
-// manager's close in even ones, as the information page closes by its own
-// Escape in even rounds). Each
+// round in one run, the terminal brought forward before each, when another
+// of the program's windows is active, as a user returning to it from that
+// window does (the information page, a news item's window, the pad, the
+// fund comparison and the trade programs' window stay up beside it; the
+// calculators and the price alerts' settings, shown modally, close by
+// Escape in odd rounds and by the window manager's close in even ones, as
+// the information page closes by its own Escape in even rounds). Each
 // command must show its page or window; the first that shows nothing new
 // fails with its screen. The windows left up are closed by the window
 // manager's close at the end of each round. TARSK_KEYBOARD_DAY_ROUNDS sets
@@ -143,6 +143,12 @@ protected:
             ADD_FAILURE() << AStep << ": no master form; " << Diagnosis(now);
             return false;
         }
+        // No window of the program active: what the user sees in front is
+        // the terminal (a short-lived window went before the window manager
+        // took it on, which leaves the keyboard with the window under the
+        // pointer), and he types into it as it is.
+        if (!now.activeWindow())
+            return true;
         if (!MasterActive(now)) {
             display->BringForward(master->title);
             rig.WaitForScreen(MasterActive, 10s);
