@@ -119,8 +119,11 @@ protected:
                 std::chrono::milliseconds ATimeout = 40s) {
         Screen s = rig.WaitForScreen(AShows, ATimeout);
         const auto folder = testkit::binDir().parent_path() / "tour";
-        // "01-start.png" and its dump beside it.
-        const std::string stem = std::to_string(100 + ++steps).substr(1) + "-" + AName;
+        // "01-start.png" and its dump beside it; a long walk's later steps
+        // take three digits ("100-...") rather than start again at "00".
+        ++steps;
+        const std::string stem =
+            (steps < 100 ? std::to_string(100 + steps).substr(1) : std::to_string(steps)) + "-" + AName;
         display->Screenshot(folder / (stem + ".png"));
         std::ofstream(folder / (stem + ".txt")) << s.raw();
         if (!AShows(s))

@@ -310,7 +310,7 @@ bool XDisplay::Arrived(const Screen& ABefore, bool AKeys, int ACount) {
     return !answered || seen != before;
 }
 
-bool XDisplay::BringForward(const std::string& ATitle) {
+bool XDisplay::BringForward(const std::string& ATitle, int ASkip) {
     if (!FConnection)
         return false;
     const xcb_atom_t clients = AtomOf(FConnection, "_NET_CLIENT_LIST");
@@ -328,9 +328,11 @@ bool XDisplay::BringForward(const std::string& ATitle) {
         xcb_get_property_reply_t* title = xcb_get_property_reply(
             FConnection, xcb_get_property(FConnection, 0, windows[i], name, utf8, 0, 1024), nullptr);
         // Qt may add the program's name after the title.
-        if (title && std::string(static_cast<const char*>(xcb_get_property_value(title)),
-                                 std::size_t(xcb_get_property_value_length(title)))
-                             .rfind(ATitle, 0) == 0)
+        if (title &&
+            std::string(static_cast<const char*>(xcb_get_property_value(title)),
+                        std::size_t(xcb_get_property_value_length(title)))
+                    .rfind(ATitle, 0) == 0 &&
+            ASkip-- == 0)
             found = windows[i];
         std::free(title);
     }

@@ -82,8 +82,9 @@ public:
     bool Screenshot(const std::filesystem::path& APng) const;
     // Brings the program's window of that title forward as a task bar does
     // (the window manager grants a pager's request to activate); false when
-    // no managed window has that title.
-    bool BringForward(const std::string& ATitle);
+    // no managed window has that title. Of windows of one title, ASkip are
+    // passed over in the window manager's order (that of their mapping).
+    bool BringForward(const std::string& ATitle, int ASkip = 0);
 
 private:
     void Fake(int AType, int ADetail, int AX = 0, int AY = 0);

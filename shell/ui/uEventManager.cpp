@@ -219,6 +219,33 @@ void TZrBusReceiver::Drain() {
 
 }  // namespace shell
 
+namespace {
+
+// The window system gave the keyboard to one of the program's windows
+// without a word: a short-lived modal window (a download's progress) that
+// went before the window manager took it on leaves the focus to fall back
+// to the window under the pointer, which the toolkit does not count as
+// activation. The program then has no active window: the keys reach that
+// window's focused widget as if it were a page's own (Enter opening a
+// board's row), yet no letter opens smart input and no menu key works. A
+// key the user typed into a window makes it the active one.
+void AdoptTheKeyboardsWindow(QObject* AWatched, const QEvent& AEvent) {
+    if (AEvent.type() != QEvent::KeyPress || !AEvent.spontaneous() || !AWatched->isWidgetType() ||
+        QApplication::activePopupWidget())
+        return;
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible())
+        return;
+    QWidget* window = static_cast<QWidget*>(AWatched)->window();
+    if (!window->isVisible() || (window->windowType() & Qt::Popup) == Qt::Popup)
+        return;
+    QApplication::setActiveWindow(window);
+    // The window system hears of it too, so that the activation holds.
+    window->activateWindow();
+}
+
+}  // namespace
+
 TZrEventManager::TZrEventManager(QObject* AOwner, shell::IZrMainControlHost& AContext, IZrMasterPage* AMasterPage)
     : QObject(AOwner), FContext(AContext), FMasterPage(AMasterPage) {
     QCoreApplication::instance()->installEventFilter(this);
@@ -254,6 +281,7 @@ bool TZrEventManager::MessageHook(QObject* AWatched, QEvent* AEvent) {
         // target's parent, through this filter again: act on it once.
         if (IsPropagation(AWatched, AEvent))
             return false;
+        AdoptTheKeyboardsWindow(AWatched, *AEvent);
         FLastInput = AEvent;
         FLastInputType = AEvent->type();
         FLastReceiver = AWatched;

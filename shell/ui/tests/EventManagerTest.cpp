@@ -487,6 +487,32 @@ TEST_F(EventManagerTest, EscapeWhileAnotherWindowIsActiveGoesToThatWindow) {
     EXPECT_TRUE(host.smartInput.calls.empty());
 }
 
+TEST_F(EventManagerTest, KeysThatReachTheFormWhileNoWindowIsActiveMakeItTheActiveOne) {
+    // A short-lived window (a download's progress) that went before the
+    // window manager took it on leaves the keyboard with the form under the
+    // pointer and the program with no active window: the keys the form gets
+    // are the user's to it, a letter opens smart input, Enter is no page's.
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool smartInput;
+    };
+    const Case cases[] = {
+        {"a letter", Qt::Key_D, true}, {"a digit", Qt::Key_6, true}, {"Escape", Qt::Key_Escape, false}};
+    for (const Case& c : cases) {
+        QApplication::setActiveWindow(nullptr);
+        ASSERT_EQ(QApplication::activeWindow(), nullptr) << c.name;
+        host.smartInput.calls.clear();
+        b.log.clear();
+        QTest::keyClick(form, c.key);
+        EXPECT_EQ(QApplication::activeWindow(), form) << c.name;
+        EXPECT_EQ(host.smartInput.calls.size(), c.smartInput ? 1u : 0u) << c.name;
+        // Escape goes to the page as it does on the active form.
+        if (c.key == Qt::Key_Escape)
+            EXPECT_EQ(std::count(b.log.begin(), b.log.end(), "Command 27"), 1) << c.name;
+    }
+}
+
 TEST_F(EventManagerTest, WhileSmartInputShowsOnlyShutdownIsActedOn) {
     host.smartInput.visible = true;
     Key(Qt::Key_A);
