@@ -19,7 +19,7 @@ namespace {
 // Far above any option file; a larger file is not an option file.
 constexpr std::size_t kMaxOptionFileBytes = 1 << 20;
 
-std::optional<int> toInt(std::string_view s) { return platform::text::parseInt32(s); }
+std::optional<int> toInt(std::string_view s) { return platform::text::parseIntOrHex32(s); }
 
 }  // namespace
 

@@ -411,7 +411,7 @@ void THQBaseWidget::InitAssocWidgets() {
 void THQBaseWidget::SetShortKeyHex(const std::string& v) {
     if (!v.empty()) {
         // The key is written in hexadecimal digits without a prefix.
-        const auto key = platform::text::parseInt32("$" + v);
+        const auto key = platform::text::parseIntOrHex32("$" + v);
         if (!key)
             throw EConvertError("'" + v + "' is not a valid hexadecimal short key");
         m_dwShortKey = std::uint32_t(*key);

@@ -220,9 +220,9 @@ TEST(AssessRules, Comparisons) {
         const char* b;
         int ascending, descending;  // the sign of the comparison, and with the grid sorting downwards
     } prices[] = {
-        {"9.0", "12.5", -1, -1},  {"12.5", "9.0", 1, 1},  {"9.50", "9.5", 0, 0},  {"-1", "0", -1, -1},
-        {"无", "12.5", 1, -1},    {"12.5", "无", -1, 1},  {"", "0.5", 1, -1},     {"0.5", "", -1, 1},
-        {"无", "", 1, 1},         {"", "", 0, 0},
+        {"9.0", "12.5", -1, -1}, {"12.5", "9.0", 1, 1}, {"9.50", "9.5", 0, 0}, {"-1", "0", -1, -1},
+        {"无", "12.5", 1, -1},   {"12.5", "无", -1, 1}, {"", "0.5", 1, -1},    {"0.5", "", -1, 1},
+        {"无", "", 1, 1},        {"", "", 0, 0},
     };
     for (const Price& c : prices) {
         EXPECT_EQ(CompareAssessCells(c.a, c.b, true, order), c.ascending) << c.a << " " << c.b;
