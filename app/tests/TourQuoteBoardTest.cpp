@@ -4,6 +4,7 @@
 // its quotes move, and Enter opens the highlighted row however it became
 // highlighted.
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 
 #include <cstdio>
 #include <tuple>
@@ -22,7 +23,7 @@ struct MinuteStrip {
 
 std::optional<double> Number(const std::string& AText) {
     char* end = nullptr;
-    const double v = std::strtod(AText.c_str(), &end);
+    const double v = testkit::strtodC(AText.c_str(), &end);
     if (end == AText.c_str())
         return std::nullopt;
     return v;
@@ -140,7 +141,7 @@ std::string Joined(const std::vector<double>& AValues) {
     std::string out;
     for (double v : AValues) {
         char one[32];
-        std::snprintf(one, sizeof one, "%.2f ", v);
+        std::snprintf(one, sizeof one, "%s ", testkit::fixedC(v, 2).c_str());
         out += one;
     }
     return out;

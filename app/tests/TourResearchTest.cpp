@@ -14,6 +14,7 @@
 #include <QImage>
 
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 
 namespace apptest::tour {
 
@@ -265,7 +266,7 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
     const auto band = [](const std::vector<std::string>& ATexts, const char* ALabel) -> std::optional<double> {
         for (const std::string& t : ATexts)
             if (t.rfind(ALabel, 0) == 0 && t.ends_with("元"))
-                return std::strtod(t.c_str() + std::strlen(ALabel), nullptr);
+                return testkit::strtodC(t.c_str() + std::strlen(ALabel), nullptr);
         return std::nullopt;
     };
     const auto targetRows = [](const Screen& s) {
@@ -286,7 +287,7 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
         if (!std::all_of(std::begin(kBand), std::end(kBand), [&](const char* l) { return band(texts, l).has_value(); }))
             return false;
         char average[32];
-        std::snprintf(average, sizeof average, " %.2f ", *band(texts, "目标均价:"));
+        std::snprintf(average, sizeof average, " %s ", testkit::fixedC(*band(texts, "目标均价:"), 2).c_str());
         const std::vector<const ScreenEntry*> rows = targetRows(s);
         return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](const ScreenEntry* r) {
             return r->text.find("研究机构") != std::string::npos && r->text.find(average) != std::string::npos;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/BondService.h"
 #include "testkit/standin/BondWorld.h"
@@ -295,8 +296,10 @@ public:
         if (found.size() == 1) {
             Figures f = figures(*found[0], 0, "hint", std::chrono::floor<std::chrono::days>(serverNow()));
             char line[160];
-            std::snprintf(line, sizeof line, "\n票面利率：%.2f%%\n剩余年限：%.2f年\n债券评级：AAA",
-                          2.5 + f.rng.unit() * 2.5, 0.5 + static_cast<double>(mix(0, found[0]->code) % 900) / 100.0);
+            const double coupon = 2.5 + f.rng.unit() * 2.5;
+            std::snprintf(line, sizeof line, "\n票面利率：%s%%\n剩余年限：%s年\n债券评级：AAA",
+                          testkit::fixedC(coupon, 2).c_str(),
+                          testkit::fixedC(0.5 + static_cast<double>(mix(0, found[0]->code) % 900) / 100.0, 2).c_str());
             text = found[0]->name + "（" + found[0]->code + "）" + line;
         }
         return pelmo::reportAnswer(pelmo::encodeTextReport({"hint"}, {{utf8ToCp936(text)}}));
@@ -859,12 +862,13 @@ std::string MarketRatePage(std::uint64_t ASeed) {
     Rng rng(mix(ASeed, "marketrate"));
     auto rate = [&](double ABase) {
         char text[16];
-        std::snprintf(text, sizeof text, "%.4f", ABase + rng.normal() * 0.02);
+        std::snprintf(text, sizeof text, "%s", testkit::fixedC(ABase + rng.normal() * 0.02, 4).c_str());
         return std::string(text);
     };
     auto bp = [&] {
         char text[16];
-        std::snprintf(text, sizeof text, "%+.2f", rng.normal() * 3.0);
+        const double change = rng.normal() * 3.0;
+        std::snprintf(text, sizeof text, "%s%s", change >= 0 ? "+" : "", testkit::fixedC(change, 2).c_str());
         return std::string(text);
     };
     std::string html =

@@ -10,6 +10,7 @@
 #include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
 #include "platform/xml/XmlLoad.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/BankFinancingService.h"
@@ -257,7 +258,8 @@ HttpAnswer FundCompareService::answer(const HttpRequest& ARequest) const {
             for (const std::string& id : ids)
                 if (!id.empty()) {
                     char value[32];
-                    std::snprintf(value, sizeof value, "%.2f", figure(FSeed, code + " page " + id, -12, 35));
+                    std::snprintf(value, sizeof value, "%s",
+                                  testkit::fixedC(figure(FSeed, code + " page " + id, -12, 35), 2).c_str());
                     rows += "<td>" + std::string(value) + "</td>";
                 }
         rows += "</tr>";

@@ -11,6 +11,7 @@
 #include "outside/tools/Tools.h"
 #include "platform/text/Base64.h"
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/standin/ResearchService.h"
 
 namespace testkit::standin {
@@ -179,7 +180,8 @@ TEST(StandinResearch, AnswersByPathCodeAndGuid) {
     EXPECT_EQ(text, service.orvaneText(query));
     const TargetPrices p = service.targetPrices("600000.SH");
     char band[64];
-    std::snprintf(band, sizeof band, "flag=1&type=48&list=%.2f|%.2f|%.2f", p.average, p.high, p.low);
+    std::snprintf(band, sizeof band, "flag=1&type=48&list=%s|%s|%s", testkit::fixedC(p.average, 2).c_str(),
+                  testkit::fixedC(p.high, 2).c_str(), testkit::fixedC(p.low, 2).c_str());
     EXPECT_EQ(text, band);
     EXPECT_EQ(service.orvaneText("type=48&zelmcode=600009.SH"), "flag=0&type=48");
     const std::string ratings = service.orvaneText("type=46&zelmcode=600000.SH");

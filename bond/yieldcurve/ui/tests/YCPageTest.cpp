@@ -36,6 +36,7 @@
 #include "core/xml/XmlHelpers.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/BondCurves.h"
@@ -156,7 +157,7 @@ TEST_F(YCPage, TheTreeArrivesAndTheFirstCurveIsDrawnBesideItselfAWeekEarlier) {
     for (const auto& d : drawn)
         if (!d.MarkRc.isEmpty()) {
             ++labelled;
-            EXPECT_TRUE(IsKeyYearTerm(keys, std::stod(d.Mark))) << d.Mark;
+            EXPECT_TRUE(IsKeyYearTerm(keys, testkit::stodC(d.Mark))) << d.Mark;
         }
     EXPECT_GE(labelled, keys.size() / 2) << "the key terms that fit show their labels";
 
