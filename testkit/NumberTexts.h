@@ -1,6 +1,7 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -72,6 +73,15 @@ inline double strtodC(const char* AText, char** AEnd) {
     const bool read = ec == std::errc() || ec == std::errc::result_out_of_range;
     if (AEnd)
         *AEnd = const_cast<char*>(read ? end : AText);
+    if (ec == std::errc::result_out_of_range) {
+        // As strtod: HUGE_VAL with the sign past a double's range, 0 below it.
+        const std::string_view number(rest.data(), static_cast<std::size_t>(end - rest.data()));
+        long double wide = 0;
+        bool huge = number.find("e-") == std::string_view::npos && number.find("E-") == std::string_view::npos;
+        if (std::from_chars(number.data(), number.data() + number.size(), wide).ec == std::errc())
+            huge = std::fabs(wide) > 1;
+        return std::copysign(huge ? HUGE_VAL : 0.0, rest.front() == '-' ? -1.0 : 1.0);
+    }
     return read ? v : 0;
 }
 inline double atofC(const char* AText) { return strtodC(AText, nullptr); }

@@ -171,7 +171,7 @@ TEST_F(NewcomerTour, EachSharesIntradayStripShowsItsOwnChangeInItsColour) {
         const std::optional<MinuteStrip> strip = StripOf(s);
         ASSERT_TRUE(strip) << s.raw();
         EXPECT_EQ(StripFault(*strip), "") << code << "\n" << s.raw();
-        changes.insert(std::to_string(strip->change) + "/" + std::to_string(strip->percent));
+        changes.insert(testkit::fixedC(strip->change, 6) + "/" + testkit::fixedC(strip->percent, 6));
         // The change in the price's colour: both rose or both fell, read
         // off a picture taken between two screens that show the same strip
         // (a quote coming meanwhile may move its texts).

@@ -540,8 +540,8 @@ bool F7PricesBelowTheirTargets(const Screen& AScreen, std::string& AWhy) {
                 goal = testkit::stodC(t->text);
         }
         if (now <= 0 || goal <= 0 || goal / now <= 1.0 || goal / now >= 1.6) {
-            AWhy = "the row of " + code->text + " shows the price " + std::to_string(now) + " under the target " +
-                   std::to_string(goal);
+            AWhy = "the row of " + code->text + " shows the price " + testkit::fixedC(now, 6) + " under the target " +
+                   testkit::fixedC(goal, 6);
             return false;
         }
         ++rows;

@@ -412,7 +412,7 @@ std::string SifaGrid(const std::string& ACommand, const std::vector<Security>& A
     Rng rng(mix(ASeed, "sifa" + part));
     if (part == "error") {
         for (int d = 1; d <= 20; ++d)
-            rows.push_back({"2025-03-" + std::to_string(d + 9), std::to_string(rng.between(1, 90) / 1000.0)});
+            rows.push_back({"2025-03-" + std::to_string(d + 9), testkit::fixedC(rng.between(1, 90) / 1000.0, 6)});
         return pelmo::encodeTextReport({"日期", "追踪误差"}, rows);
     }
     if (part == "chart") {
@@ -422,7 +422,7 @@ std::string SifaGrid(const std::string& ACommand, const std::vector<Security>& A
     }
     const std::size_t step = std::max<std::size_t>(1, AShares.size() / 30);
     for (std::size_t i = 0; i < AShares.size() && rows.size() < 30; i += step)
-        rows.push_back({AShares[i].code, CalcCp936(AShares[i].name), std::to_string(rng.between(10, 500) / 100.0)});
+        rows.push_back({AShares[i].code, CalcCp936(AShares[i].name), testkit::fixedC(rng.between(10, 500) / 100.0, 6)});
     if (part == "result") {
         rows.push_back({CalcCp936("合计"), "", "100"});
         rows.push_back({CalcCp936("样本外"), "", "TE=0.0123"});

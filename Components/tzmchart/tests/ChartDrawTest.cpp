@@ -491,7 +491,7 @@ TEST(ChartDraw, AScatterWithSmoothedLinesLabelsItsTerms) {
     f.c.AllSe().HasSpLine = true;
     f.c.AddSeries("bid", chartDrawIpTop, chartDrawApLeft, TS::ssDisPoint, 0, 0, false);
     for (double x : {0.25, 1.0, 3.0, 10.0})
-        f.c.AddSeriesData("bid", x, 2 + x / 10, std::to_string(x), false);
+        f.c.AddSeriesData("bid", x, 2 + x / 10, testkit::fixedC(x, 6), false);
     f.draw();
     const auto texts = f.ca.texts();
     for (const char* t : {"3m", "1y", "3y", "10y"})

@@ -131,7 +131,7 @@ TEST(DataBroker, TheCalculatorFiguresFollowTheirInputs) {
         std::vector<std::string> out;
         for (std::size_t i = 0; r.Report && r.Report->RecCount() == 1 && i < r.Report->Columns.size(); ++i) {
             const auto& c = *r.Report->Columns[i];
-            out.push_back(c.DataType == qdtDouble ? std::to_string(PelmoRead<double>(c.DataValues[0]))
+            out.push_back(c.DataType == qdtDouble ? testkit::fixedC(PelmoRead<double>(c.DataValues[0]), 6)
                                                   : RawValueToAnsiString(c.DataValues[0], qdtString));
         }
         return out;

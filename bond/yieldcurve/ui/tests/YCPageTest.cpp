@@ -277,9 +277,9 @@ void AnswerFitsOnCloseDates(testkit::standin::BondService& AService, std::vector
                 testkit::standin::fitCurve(c.params.count("curveID") ? c.params.at("curveID") : "", 1, number);
             std::string knots, params;
             for (double v : fit.knots)
-                knots += (knots.empty() ? "" : ",") + std::to_string(v);
+                knots += (knots.empty() ? "" : ",") + testkit::fixedC(v, 6);
             for (double v : fit.params)
-                params += (params.empty() ? "" : ",") + std::to_string(v);
+                params += (params.empty() ? "" : ",") + testkit::fixedC(v, 6);
             const std::vector<pelmo::Column> columns = {{"tradeDate", pelmo::Char8Date},
                                                         {"keyDatePoints", pelmo::String},
                                                         {"fitParams", pelmo::String},
