@@ -8,8 +8,12 @@
 // and painted (without the bond rules, for the fill), the standard library
 // sorting the column's 5,000 doubles in the report's order plus that grid's
 // repaint (for the sort), and that grid's repaint alone (for the repaint);
-// also a copy of the report's values and one solid fill of a surface. Each
-// reports its figure's ratio to its target and to its floor.
+// also a copy of the report's values and one solid fill of a surface. A
+// tree answer of 10,000 rows (100 groups of 99 rows, the configured grid's
+// tree style) decoded and painted has a target of 100 ms and, as its floor,
+// the same answer decoded flat and painted: linear both, the tree's rows
+// finding their parents and cells in one look each. Each reports its
+// figure's ratio to its target and to its floor.
 //
 // The work is checked first: every row and cell is there, the sorted column
 // runs upward, the repaint drew the grid's texts. A failed check stops the
@@ -232,6 +236,68 @@ void BM_SortGridByDouble(benchmark::State& state) {
     bench::Report(state, timed.MsPerIteration(state), kPaintedSortTargetMs, floor);
 }
 BENCHMARK(BM_SortGridByDouble)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// The tree answer: 100 top rows of 99 rows each.
+constexpr int kTreeGroups = 100, kTreeRowsPerGroup = 99;
+struct TTree {
+    TStringList Names;
+    std::unique_ptr<broker::TPelmoResponse> Response;
+    TTree() {
+        const std::vector<pelmo::Column> columns = {
+            {"ID", pelmo::Integer}, {"name", pelmo::String}, {"ParentId", pelmo::Integer}, {"Id", pelmo::Integer}};
+        for (const pelmo::Column& c : columns)
+            Names.push_back(c.name);
+        std::vector<std::vector<std::string>> rows;
+        for (int g = 0; g < kTreeGroups; ++g) {
+            const int top = 1 + g * (kTreeRowsPerGroup + 1);
+            for (int i = 0; i <= kTreeRowsPerGroup; ++i) {
+                const int id = top + i;
+                rows.push_back(
+                    {pelmo::raw(id), "r" + std::to_string(id), pelmo::raw(i == 0 ? -1 : top), pelmo::raw(id)});
+            }
+        }
+        Response = std::make_unique<broker::TPelmoResponse>();
+        Response->Deserialize(pelmo::reportAnswer(pelmo::encodeReport(3, columns, rows)));
+    }
+};
+
+const TTree& tree() {
+    static const TTree t;
+    return t;
+}
+
+void BM_DecodeTree10000Rows(benchmark::State& state) {
+    bench::EnsureApp<QApplication>();
+    TZrB1GridView view;
+    view.b1Grid().LoadFromStream(R"(<g><B><C c="键" n="id" s="80"/><C c="名" n="name" s="120"/></B></g>)");
+    view.resize(800, 600);
+    view.show();
+    TZrB1Grid& grid = view.b1Grid();
+    const auto fill = [&](bool ATree) {
+        grid.SetIsTreeStyle(ATree);
+        auto response = copyOf(*tree().Response);
+        if (ATree)
+            grid.DecodeTreeResponse(tree().Names, *response);
+        else
+            grid.DecodeResponse(tree().Names, *response);
+        view.refresh();
+        view.paintNow();
+    };
+    bench::Timed timed;
+    for (auto _ : state)
+        timed([&] { fill(true); });
+    widgets::TZrF9DataGridColumn* name = grid.GetColumn("name");
+    if (grid.Nodes().Count() != kTreeGroups ||
+        grid.Nodes().GetNode(kTreeGroups - 1)->SubNodeCount() != kTreeRowsPerGroup ||
+        grid.GetCellDisplayStr(name, grid.Nodes().GetNode(kTreeGroups - 1)->GetSubNode(kTreeRowsPerGroup - 1)) !=
+            "r" + std::to_string(kTreeGroups * (kTreeRowsPerGroup + 1)))
+        fail("the tree was not decoded");
+    const double floor = bench::MedianMs(5, [&] { fill(false); });
+    if (grid.Nodes().Count() != kTreeGroups * (kTreeRowsPerGroup + 1))
+        fail("the floor's rows were not decoded");
+    bench::Report(state, timed.MsPerIteration(state), 100, floor);
+}
+BENCHMARK(BM_DecodeTree10000Rows)->Unit(benchmark::kMillisecond);
 
 void BM_FillSurface(benchmark::State& state) {
     TView v;

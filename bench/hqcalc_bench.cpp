@@ -29,6 +29,7 @@
 // so another library can be measured on the same bars.
 
 #include "bench/BenchTargets.h"
+#include "bench/BenchVerdict.h"
 #include "platform/memory/Memory.h"
 
 #include <benchmark/benchmark.h>
@@ -513,7 +514,7 @@ int main(int argc, char** argv) {
     if (!checkWork())
         return 1;
     registerEngineBenchmarks();
-    benchmark::RunSpecifiedBenchmarks();
+    const int verdict = bench::RunAndJudge();
     benchmark::Shutdown();
-    return 0;
+    return verdict;
 }

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BenchVerdict.h"
 #include "quotedata/uZrGlobalRealTimeData.h"
 #include "quotedata/uZrHQCallBack.h"
 #include "quotedata/uZrHQDictionaryImpl.h"
@@ -183,7 +184,7 @@ BENCHMARK(BM_BaselineFlatCopy);
 int main(int argc, char** argv) {
     Check();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int verdict = bench::RunAndJudge();
     benchmark::Shutdown();
-    return 0;
+    return verdict;
 }

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchVerdict.h"
 #include "bench/TavroLoopback.h"
 #include "platform/paths/Paths.h"
 #include "quotedata/uZrGlobalRealTimeData.h"
@@ -269,9 +270,9 @@ BENCHMARK(BM_BaselineCallbackOnly)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     Check();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int verdict = bench::RunAndJudge();
     benchmark::Shutdown();
     // The libraries' threads end with the process; the store and server
     // outlive every post.
-    std::_Exit(0);
+    std::_Exit(verdict);
 }

@@ -18,6 +18,7 @@
 #include "hqcalc/uZrIndicaParams.h"
 #include "quotes/charts/lines/KLineInfoObject.h"
 #include "quotes/charts/tests/KLineTestKit.h"
+#include "widgets/OffscreenBitmap.h"
 #include "widgets/chart/ChartLines.h"
 #include "widgets/chart/ColumnReducer.h"
 #include "widgets/indicators/UIndexLines.h"
@@ -31,7 +32,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -390,6 +393,47 @@ void BM_BaselineRepaintFromCache(benchmark::State& state) {
         e.c->Paint();
 }
 
+// What a repaint copies from the kept backgrounds onto the window, against
+// the bytes of the part it repaints: the step, a repaint with nothing
+// changed, one pane and a part of the price pane, at the default pitch.
+// x_target is the worst case's copied bytes over its damaged bytes (at most
+// 1: no part is copied twice or copied under what is painted over it).
+void BM_RepaintCopiesNoMoreThanItsDamage(benchmark::State& state) {
+    EngineChart e(false);
+    Chart& c = *e.c;
+    const gfx::Rect whole = c.frame->ClientRect();
+    const gfx::Rect pane = c.vol->GetControlRect();
+    const gfx::Rect price = c.price->GetControlRect();
+    const gfx::Rect part{price.left + 40, price.top + 40, price.left + 240, price.top + 140};
+    struct Case {
+        const char* name;
+        gfx::Rect damage;
+        bool step;
+    };
+    const Case cases[] = {
+        {"step", whole, true}, {"unchanged", whole, false}, {"pane", pane, false}, {"part", part, false}};
+    std::vector<std::uint64_t> worst(std::size(cases), 0);
+    for (auto _ : state)
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const std::uint64_t before = widgets::OffscreenBitmap::CopiedBytes();
+            if (cases[k].step)
+                c.price->Refresh(false);
+            c.frame->InvalidateRect(cases[k].damage, true);
+            c.frame->UpdateWindow();
+            worst[k] = std::max(worst[k], widgets::OffscreenBitmap::CopiedBytes() - before);
+        }
+    // A part repainted comes from the kept background: the count sees it.
+    if (worst[3] == 0)
+        state.SkipWithError("a part of the price pane was repainted without a copy the count saw");
+    double ratio = 0;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const double damaged = 4.0 * cases[k].damage.width() * cases[k].damage.height();
+        state.counters[std::string("copied_") + cases[k].name + "_mb"] = static_cast<double>(worst[k]) / 1e6;
+        ratio = std::max(ratio, static_cast<double>(worst[k]) / damaged);
+    }
+    state.counters["x_target"] = ratio;
+}
+
 // The floor alone, for its range in the same run (argument 1 all bars, 0
 // the default pitch).
 void BM_LikeForLikeFloor(benchmark::State& state) {
@@ -494,6 +538,7 @@ BENCHMARK(BM_FullRecalcAndRepaint_AllBars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRecalcAndRepaint_DefaultPitch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneBarScroll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineRepaintFromCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintCopiesNoMoreThanItsDamage)->Unit(benchmark::kMillisecond);
 // Argument: 1 all 10,000 bars in view, 0 the default pitch.
 BENCHMARK(BM_LikeForLikeFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // Argument: 1 all 10,000 bars in view, 0 the default pitch.

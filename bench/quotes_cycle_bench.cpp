@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/BenchVerdict.h"
 #include "hqcalc/CycleDataCalc.h"
 #include "hqcalc/QuoteValues.h"
 #include "hqcalc/uZrIndicaCalcEngine.h"
@@ -132,7 +133,7 @@ BENCHMARK(BM_Baseline_CopyTenColumns)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     check();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const int verdict = bench::RunAndJudge();
     benchmark::Shutdown();
-    return 0;
+    return verdict;
 }

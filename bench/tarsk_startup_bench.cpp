@@ -31,8 +31,12 @@ apptest::Rig* rig() {
     return started ? &r : nullptr;
 }
 
+// The kernel's kilobytes (KiB) in megabytes of 10^6 bytes, the unit of the
+// memory target and of every *_mb counter.
+double MegaBytes(long AKiB) { return static_cast<double>(AKiB) * 1024.0 / 1e6; }
+
 // A program that does nothing, run to its end; its peak resident set in
-// kilobytes, or nullopt when it did not end with 0.
+// kilobytes (KiB), or nullopt when it did not end with 0.
 std::optional<long> runBare() {
     apptest::Child child({"/bin/true"}, {});
     if (child.Wait(10s) != 0)
@@ -130,7 +134,7 @@ BENCHMARK(BM_TarskExecToRunning)->Unit(benchmark::kMillisecond)->UseManualTime()
 // The largest owners of resident memory as the picture is written (the
 // heap, the program, Qt's libraries, ...) follow as owner_* counters, and
 // the resident set then split into what no file backs and what files back
-// (rss_anon_mb, rss_file_mb).
+// (rss_anon_mb, rss_file_mb). Every figure is in MB of 10^6 bytes.
 void BM_TarskPeakRss(benchmark::State& state) {
     if (!rigOf(state))
         return;
@@ -147,7 +151,7 @@ void BM_TarskPeakRss(benchmark::State& state) {
             state.SkipWithError("/bin/true did not end with 0");
             return;
         }
-        baselineMb = std::max(baselineMb, static_cast<double>(*bareKb) / 1024.0);
+        baselineMb = std::max(baselineMb, MegaBytes(*bareKb));
         std::filesystem::remove(shot);
         apptest::Child tarsk =
             r.StartTarsk({"/autologin"}, {{"TARSK_SCREENSHOT", shot}, {"TARSK_SCREENSHOT_DELAY_MS", "2000"}});
@@ -161,9 +165,9 @@ void BM_TarskPeakRss(benchmark::State& state) {
             state.SkipWithError("Tarsk did not reach running or did not end with 0");
             return;
         }
-        peakMb = std::max(peakMb, static_cast<double>(tarsk.PeakRssKb()) / 1024.0);
+        peakMb = std::max(peakMb, MegaBytes(tarsk.PeakRssKb()));
     }
-    // The largest owners of the last run, in MiB (owner_heap, owner_Tarsk, ...).
+    // The largest owners of the last run, in MB (owner_heap, owner_Tarsk, ...).
     std::vector<std::pair<long, std::string>> largest;
     for (const auto& [name, kb] : owners)
         largest.emplace_back(kb, name);
@@ -172,10 +176,10 @@ void BM_TarskPeakRss(benchmark::State& state) {
         std::string name = largest[k].second;
         if (name.size() > 2 && name.front() == '[')
             name = name.substr(1, name.size() - 2);
-        state.counters["owner_" + name] = static_cast<double>(largest[k].first) / 1024.0;
+        state.counters["owner_" + name] = MegaBytes(largest[k].first);
     }
-    state.counters["rss_anon_mb"] = static_cast<double>(anonAndFile.first) / 1024.0;
-    state.counters["rss_file_mb"] = static_cast<double>(anonAndFile.second) / 1024.0;
+    state.counters["rss_anon_mb"] = MegaBytes(anonAndFile.first);
+    state.counters["rss_file_mb"] = MegaBytes(anonAndFile.second);
     state.counters["peak_mb"] = peakMb;
     state.counters["target_mb"] = kTargetMb;
     state.counters["x_target"] = peakMb / kTargetMb;

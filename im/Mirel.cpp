@@ -15,6 +15,7 @@
 #include "im/ui/IMHost.h"
 #include "im/ui/uLumoLogInForm.h"
 #include "im/ui/ufrmIMBaseForm.h"
+#include "im/ui/ufrmIMMainFrame.h"
 #include "im/ui/ufrmIMPersonChat.h"
 #include "im/ui/ufrmLumoMain.h"
 #include "im/user/uIMUser.h"
@@ -78,6 +79,8 @@ TARSK_EXPORT void AddinFinalization() {
     guarded("AddinFinalization", [] {
         im::WriteIMLog("AddinFinalization" + im::GetServerTimeText());
         im::IMFreeMirel();
+        // Every worker of the library returns before its code goes.
+        im::ui::TfrmIMMainFrame::JoinReconnectWorkers();
         // Windows handed to deleteLater go now: their code leaves with the
         // library, before the loop would reach them.
         if (QCoreApplication::instance())

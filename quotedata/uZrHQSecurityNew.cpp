@@ -88,6 +88,7 @@ void TZrHQNewSecurity::SetSecurityID(const std::string& Value) {
     if (FOnChangeCode && !platform::text::asciiEqualNoCase(old, Value))
         FOnChangeCode(this, old, Value);
     const std::string upper = platform::text::asciiUpper(Value);
+    FDataArray.clear();
     FApi.SetZelmCodeC(FItemID, platform::text::utf8ToCp936(upper).c_str());
     ZrPtr<IZrHQSecurityInfo> info = FHQSecurityManager ? FHQSecurityManager->GetSecurityInfo(FSecurityID) : nullptr;
     if (!info)
@@ -200,12 +201,16 @@ bool TZrHQNewSecurity::GetMultiMinuteStatus(std::int32_t nDate) {
     return q && q->PrevClose > 0;
 }
 
+// The library drops its rows with the cycle, the adjustment, the code or the
+// local data: the pointers kept into them go too.
 void TZrHQNewSecurity::SetCycleType(std::int32_t dwCycleType) {
     FCycleType = dwCycleType;
+    FDataArray.clear();
     FApi.SetCycleTypeC(FItemID, dwCycleType);
 }
 
 void TZrHQNewSecurity::SetHQAFInfo(bool bIsAuto, std::int32_t dwHQAFType, double nDateTime) {
+    FDataArray.clear();
     FApi.SetHQAFInfoC(FItemID, bIsAuto ? 1 : 0, dwHQAFType, nDateTime);
 }
 
@@ -275,8 +280,8 @@ bool TZrHQNewSecurity::Prepare(std::int32_t id, double AValue, std::int32_t AFla
             values[i] = hqcalc::RoundToInt(AParams[i] * 100);
         result = FApi.PrepareC(FItemID, id, AValue, AFlag, values, static_cast<std::int32_t>(n), dDateTime);
     }
-    if (id < 200)
-        GetCycleDataPtr(id, dDateTime);
+    // The library read the row anew: what was kept of it is taken again.
+    GetCycleDataPtr(id, dDateTime);
     return result != 0;
 }
 
@@ -321,8 +326,12 @@ void TZrHQNewSecurity::GetCycleDataPtr(std::int32_t id, double dDateTime) {
         entry.PData = nullptr;
         return;
     }
-    entry.PData = FApi.GetCycleArrayPtrC(FItemID, id, dDateTime);
+    // The library holds a row still until it is prepared again, so the length
+    // and the pointer belong together until then.
     entry.nDataLength = FApi.GetCycleLengthC(FItemID, id, dDateTime);
+    entry.PData = entry.nDataLength > 0 ? FApi.GetCycleArrayPtrC(FItemID, id, dDateTime) : nullptr;
+    if (!entry.PData)
+        entry.nDataLength = 0;
 }
 
 void TZrHQNewSecurity::GetCycleData(std::int32_t id, std::int32_t iCycle, double& Return, double dDateTime) {
@@ -356,9 +365,10 @@ std::vector<double> TZrHQNewSecurity::GetCycleArrayPtr(std::int32_t id, double d
         const std::vector<double>* row = FundRow(id);
         return row ? *row : std::vector<double>();
     }
+    // Both from the row as last prepared: it does not move in between.
     const std::int32_t n = FApi.GetCycleLengthC(FItemID, id, dDateTime);
-    const double* p = FApi.GetCycleArrayPtrC(FItemID, id, dDateTime);
-    if (n < 1 || !p)
+    const double* p = n > 0 ? FApi.GetCycleArrayPtrC(FItemID, id, dDateTime) : nullptr;
+    if (!p)
         return {};
     return std::vector<double>(p, p + n);
 }
@@ -368,6 +378,7 @@ double TZrHQNewSecurity::GetCycleDateTime(std::int32_t iCycle, double dDateTime)
 }
 
 bool TZrHQNewSecurity::ClearLocalData(bool isNeed) {
+    FDataArray.clear();
     FApi.ClearLocalDataC(FItemID, isNeed ? 1 : 0);
     return true;
 }

@@ -48,9 +48,17 @@ for my $f (grep { !m{/tests/|^(bench|testkit|fuzz)/} } @all) {
     my $t = source($f);
     while ($t =~ /\b(?:class|struct)\s+(?:[A-Z_]+\s+)*(\w+)\s*(?:final\s*)?:(?!:)\s*([^{;]*)\{/g) {
         my ($c, $list) = ($1, $2);
+        # A template base's arguments count as bases too: a class of ours
+        # may derive from a dialog through TSkinned<QDialog>.
+        while ($list =~ s/<([^<>]*)>/ /) {
+            for my $a (split /,/, $1) {
+                $a =~ s/\b(?:const|class|typename)\b|[*&\s]//g;
+                $a =~ s/.*:://;
+                push @{ $bases{$c} }, $a if $a =~ /^\w+$/;
+            }
+        }
         for my $b (split /,/, $list) {
             $b =~ s/\b(?:public|protected|private|virtual)\b//g;
-            $b =~ s/<.*//s;
             $b =~ s/\s+//g;
             $b =~ s/.*:://;
             push @{ $bases{$c} }, $b if $b =~ /^\w+$/;
@@ -72,6 +80,8 @@ sub derived {
 my $dialogs = derived(qw(QDialog QMessageBox QFileDialog QInputDialog QColorDialog QFontDialog QProgressDialog
                          QErrorMessage QWizard QPrintDialog QPageSetupDialog QPrintPreviewDialog));
 my $labels = derived(qw(QLabel QMessageBox));
+my $menus = derived(qw(QMenu));
+my $views = derived(qw(QTextEdit QTextBrowser));
 
 # The file and the project headers it includes (members live there).
 sub context {
@@ -87,6 +97,24 @@ sub context {
     return @ctx;
 }
 
+# Functions that make a class of the set (return one by pointer or smart
+# pointer): their names, as a pattern, or ''.
+sub factories {
+    my ($set, @ctx) = @_;
+    my $cls = join '|', map { quotemeta } sort keys %$set;
+    my %made;
+    for my $t (@ctx) {
+        while ($t =~ /(?<![\w:<])(?:\w+::)*(?:$cls)\s*\*\s*(?:\w+::)*(\w+)\s*\((?!\s*(?:new|this|nullptr)\b)[^;{}]*\)\s*(?:const\s*)?(?:override\s*)?[;{]/g) {
+            $made{$1} = 1;
+        }
+        while ($t =~ /std::(?:unique|shared)_ptr\s*<\s*(?:\w+::)*(?:$cls)\s*>\s*(?:\w+::)*(\w+)\s*\([^;{}]*\)\s*(?:const\s*)?[;{]/g) {
+            $made{$1} = 1;
+        }
+    }
+    delete @made{qw(operator new)};
+    return join '|', map { quotemeta } sort keys %made;
+}
+
 # Names declared (value, pointer, reference, smart pointer, array) of a
 # class in the set.
 sub declared {
@@ -100,6 +128,18 @@ sub declared {
         while ($t =~ /<\s*(?:\w+::)*(?:$cls)\s*\*?\s*(?:,[^<>;]*)?>\s*[*&]*\s*(\w+)/g) { $names{$1} = 1; }
         while ($t =~ /\b(\w+)\s*(?:\[[^\]]*\])?\s*=\s*(?:new\s+|(?:std::make_(?:unique|shared)|\w+_cast)\s*<\s*)(?:\w+::)*(?:$cls)\b/g) {
             $names{$1} = 1;
+        }
+        # Every name of a declaration list: QLabel *a, *b = nullptr;
+        while ($t =~ /(?<![\w:])(?:\w+::)*(?:$cls)\s*((?:const\s*)?[*&]*\s*\w+(?:\s*=\s*[^,;(){}]*)?(?:\s*,\s*[*&]*\s*\w+(?:\s*=\s*[^,;(){}]*)?)+)\s*;/g) {
+            for my $part (split /,/, $1) { $names{$1} = 1 if $part =~ /^\s*(?:const\s*)?[*&]*\s*(\w+)/; }
+        }
+        # Made by a template factory of the class: X::Create<TDialog>(...).
+        while ($t =~ /\b(\w+)\s*=\s*(?:\w+::)*\w+\s*<\s*(?:\w+::)*(?:$cls)\s*>\s*\(/g) { $names{$1} = 1; }
+    }
+    my $made = factories($set, @ctx);
+    if ($made ne '') {
+        for my $t (@ctx) {
+            while ($t =~ /\b(\w+)\s*(?:\[[^\]]*\])?\s*=\s*(?:\w+(?:\.|->|::))*(?:$made)\s*\(/g) { $names{$1} = 1; }
         }
     }
     delete @names{qw(return new const auto this delete operator)};
@@ -165,13 +205,53 @@ sub own {
         return 1;
     }
     return 1 if $a =~ /^(?:$string\s*)+$/;
+    # Escaped for markup, whole or by a helper that escapes what it is given.
+    return 1 if $a =~ /\.toHtmlEscaped\s*\(\s*\)$/;
+    return 1 if $a =~ /^(?:\w+\s*\(\s*)?(?:\w+::)*(?:\w*Escape\w*|LinkedHtml)\s*$paren\s*\)?$/;
     return 1 if $a =~ /^k[A-Z]\w*(?:\s*\[[^\]]*\])*$/;
     return 1 if $a =~ /^(?:QString::number|(?:core::ui::)?PlainToolTip)\s*$paren$chain$/;
-    if ($a =~ /^$callee\s*($paren)$chain$/) {
-        my @first = args(substr($1, 1, -1));
-        return own($first[0]) if @first && $first[0] ne '';
+    if ($a =~ /^$callee\s*($paren)($chain)$/) {
+        my ($call, $rest) = ($1, $2);
+        my @first = args(substr($call, 1, -1));
+        return 0 unless @first && $first[0] ne '' && own($first[0]);
+        # What .arg() puts in is shown too: own text or a number.
+        while ($rest =~ /(?:\.|->)\s*(\w+)\s*($paren)/g) {
+            next unless $1 eq 'arg';
+            for my $x (args(substr($2, 1, -1))) {
+                return 0 unless own($x) || numeric($x);
+            }
+        }
+        return 1;
     }
     return 0;
+}
+
+# A text handed on: a parameter ( AName), a field or an element of a table,
+# as it is or through one conversion (q(AText), pick(heads[k], l)).
+sub passed {
+    my ($a) = @_;
+    $a = trim($a);
+    if ($a =~ /^$callee\s*($paren)$/) {
+        my @first = args(substr($1, 1, -1));
+        $a = $first[0] // '';
+    }
+    return $a =~ /^(?:A[A-Z]\w*|\w+(?:\[[^\]]*\])?(?:\.|->)\w+|\w+\[[^\]]*\](?:\.\w+)?|\{[^{}]*\})$/;
+}
+
+# A number however it is written: a literal, a count or size of something,
+# a conversion to a number, or arithmetic on those. Names are not numbers:
+# a text held in a variable looks the same.
+sub numeric {
+    my ($a) = @_;
+    $a = trim($a);
+    return 1 if $a =~ /^-?[\d.]+[fFuUlL]*$/;
+    return 1 if $a =~ /(?:\.|->)\s*(?:size|count|length|rowCount|columnCount|toInt|toDouble|toLongLong)\s*\(\s*\)$/;
+    return 1 if $a =~ /^(?:static_cast\s*<\s*(?:int|double|long|qint64|std::\w+)\s*>|int|double|qint64)\s*$paren$/;
+    return 1 if $a =~ /^(?:std::)?(?:size|ssize)\s*$paren$/;
+    # Texts are only ever added: a product, quotient or difference is a number.
+    for my $op ('*', '/', '%', '-') { return 1 if top_split($a, $op) > 1; }
+    my @terms = grep { $_ ne '' } map { trim($_) } top_split($a, '+');
+    return @terms > 1 && !grep { !numeric($_) } @terms;
 }
 
 # The line of the first non-blank character at or after $pos.
@@ -219,7 +299,7 @@ my @found;
 for my $f (@product) {
     next if $f =~ m{(^|/)core/ui/(ModalSteps|OutsideText)\.cpp$};
     my $t = source($f);
-    next unless $t =~ /exec|QMessageBox|Dialog|setToolTip|showText|setText/;
+    next unless $t =~ /exec|QMessageBox|Dialog|Menu|setToolTip|showText|setText|Informative|TabToolTip|ToolTipRole|WhatsThis|Html|append|Label/;
     my @ctx = context($f);
 
     # Blocking statics: each runs a box on the stack over its parent.
@@ -227,11 +307,44 @@ for my $f (@product) {
         push @found, ['modal', $f, line_of($t, $-[0]), $1];
     }
     # A dialog made on the stack, however it is run: its owner's free frees
-    # it a second time.
-    if ($f =~ /\.cpp$/) {
+    # it a second time. So is one held by value in a class (a header's
+    # member), and a menu so held or run with exec() on the stack.
+    {
         my $cls = join '|', map { quotemeta } sort keys %$dialogs;
-        while ($t =~ /^[ \t]+(?:const\s+)?(?:\w+::)*($cls)\s+(\w+)\s*(?=[({;])/mg) {
-            push @found, ['modal', $f, line_of($t, $-[0]), "$1 $2 on the stack"];
+        my $menu = join '|', map { quotemeta } sort keys %$menus;
+        if ($f =~ /\.cpp$/) {
+            while ($t =~ /^[ \t]+(?:const\s+)?(?:\w+::)*($cls)\s+(\w+)\s*(?=[({;])/mg) {
+                push @found, ['modal', $f, line_of($t, $-[0]), "$1 $2 on the stack"];
+            }
+            while ($t =~ /^[ \t]+(?:const\s+)?auto\s+(\w+)\s*=\s*(?:\w+::)*($cls|$menu)\s*[({]/mg) {
+                push @found, ['modal', $f, line_of($t, $-[0]), "$2 $1 on the stack"];
+            }
+            while ($t =~ /^[ \t]+(?:const\s+)?(?:\w+::)*($menu)\s+(\w+)\s*(?=[({;])/mg) {
+                my ($c, $v, $at) = ($1, $2, $-[0]);
+                push @found, ['modal', $f, line_of($t, $at), "$c $v on the stack, run with exec()"]
+                    if $t =~ /\b\Q$v\E\s*\.\s*exec\s*\(/;
+            }
+        } else {
+            while ($t =~ /^[ \t]+(?:mutable\s+)?(?:\w+::)*($cls|$menu)\s+(\w+)\s*(?=[;{=\[])/mg) {
+                push @found, ['modal', $f, line_of($t, $-[0]), "$1 $2 held by value"];
+            }
+        }
+    }
+    # A local event loop: the window that runs it may be freed inside it,
+    # so a check through a QPointer (or a weak reference) follows it.
+    if ($t =~ /QEventLoop/) {
+        my %loops;
+        $loops{$1} = 1 while $t =~ /\bQEventLoop\s*\*?\s*(\w+)\s*(?=[;({=])/g;
+        my %guards;
+        $guards{$1} = 1 while $t =~ /\b(?:QPointer|std::weak_ptr)\s*<[^<>;]*>\s*(\w+)/g;
+        my $g = join '|', map { quotemeta } sort keys %guards;
+        for my $l (sort keys %loops) {
+            while ($t =~ /\b\Q$l\E\s*(?:\.|->)\s*exec\s*$paren\s*;/g) {
+                my ($at, $end) = ($-[0], $+[0]);
+                my $after = substr($t, $end, 400);
+                next if $g ne '' && $after =~ /^\s*(?:\/\/[^\n]*\s*)*(?:if|return|const\s+bool\s+\w+\s*=)?\s*\(?\s*(?:!\s*(?:$g)\b|(?:$g)\s*(?:\.|->)\s*(?:isNull|expired|lock)\s*\()/;
+                push @found, ['modal', $f, line_of($t, $at), "$l.exec() without a check after it"];
+            }
         }
     }
     # A dialog's own loop, run on it by name or from its own members.
@@ -244,6 +357,8 @@ for my $f (@product) {
         my $own = $ours ne '' && $t =~ /\b(?:(?:class|struct)\s+(?:$ours)\b|(?:$ours)::~?\w+\s*\()/;
         my @alt = (qr/\b(?:$cls)\s*$paren\s*\./, qr/\b(?:$cls)::/);
         push @alt, qr/\b(?:$n)\s*(?:\[[^\]]*\])?\s*(?:\.|->)/ if $n ne '';
+        my $made = factories($dialogs, @ctx);
+        push @alt, qr/\b(?:$made)\s*$paren\s*(?:\.|->)/ if $made ne '';
         push @alt, qr/(?<![\w.>:])/ if $own;
         my $alts = join '|', @alt;
         my $re = qr/(?:$alts)\s*exec\s*\(\s*\)/;
@@ -267,6 +382,60 @@ for my $f (@product) {
         my @a = args($inner);
         next if @a < 2 || own($a[1]);
         push @found, ['text', $f, line_of($t, $at), 'QToolTip::showText(' . short($a[1]) . ')'];
+    }
+    # Tips, "What's this" texts and message boxes' informative texts render
+    # markup as tips do: their last argument.
+    while ($t =~ /(?:\.|->|(?<![\w.>:]))\s*(setInformativeText|setTabToolTip|setWhatsThis)\s*($paren)/g) {
+        my ($m, $at, $inner) = ($1, $-[0], substr($2, 1, -1));
+        my @a = args($inner);
+        next if own($a[-1]);
+        push @found, ['text', $f, line_of($t, $at), "$m(" . short($a[-1]) . ')'];
+    }
+    # An item's or a model's tip: the value beside Qt::ToolTipRole.
+    while ($t =~ /(?:\.|->)\s*setData\s*($paren)/g) {
+        my ($at, $inner) = ($-[0], substr($1, 1, -1));
+        my @a = args($inner);
+        next unless grep { /^Qt::ToolTipRole$/ } @a;
+        my @values = @a == 3 ? ($a[2]) : grep { !/^Qt::ToolTipRole$/ } @a;
+        my $v = $values[0] // '';
+        next if own($v);
+        push @found, ['text', $f, line_of($t, $at), 'setData(' . short($v) . ', Qt::ToolTipRole)'];
+    }
+    # Rich text given to a text view. The chat view is HTML by design: what
+    # it shows comes through the chat codec, its pictures only from its own
+    # folders, its links never followed.
+    if ($t =~ /Html|append/ && $f !~ m{(^|/)im/ui/uIMMsgDisplayer\.cpp$}) {
+        my $names = declared($views, @ctx);
+        my $n = join '|', map { quotemeta } sort keys %$names;
+        my $on = $n ne '' ? qr/\b(?:$n)\s*(?:\[[^\]]*\])?\s*(?:\.|->)\s*(?:setHtml|append|insertHtml)/ : qr/(?!)/;
+        while ($t =~ /($on|(?:\.|->)\s*(?:appendHtml|insertHtml))\s*($paren)/g) {
+            my ($what, $at, $inner) = ($1, $-[0], substr($2, 1, -1));
+            my @a = args($inner);
+            next if own($a[0]);
+            $what =~ s/\s+//g;
+            push @found, ['text', $f, line_of($t, $at), "$what(" . short($a[0]) . ')'];
+        }
+    }
+    # A label or message box made with its text (and not then set to plain
+    # text by the name it is given).
+    # Qt's own constructors only: ours take other arguments. A text passed
+    # through a maker (a parameter, a field or an element of a table) is
+    # judged where it is made.
+    if ($t =~ /\bnew\s/) {
+        my %plain = plain_labels(@ctx);
+        while ($t =~ /(?:\b(\w+)\s*=\s*)?\bnew\s+(QLabel|QMessageBox)\s*($paren)/g) {
+            my ($v, $c, $at, $inner) = ($1, $2, $-[0], substr($3, 1, -1));
+            next if defined $v && $plain{$v};
+            my @a = args($inner);
+            my $text;
+            if ($inner =~ /QMessageBox::/ || $c =~ /MessageBox/) {
+                $text = $a[2] if @a >= 3;
+            } elsif ((@a >= 2 && $a[1] !~ /^Qt::/) || (@a == 1 && $a[0] =~ /"|\+|\bQString\b|from(?:Utf8|StdString|Local8Bit|Latin1)|\btr\s*\(/)) {
+                $text = $a[0];
+            }
+            next if !defined $text || own($text) || passed($text);
+            push @found, ['text', $f, line_of($t, $at), "new $c(" . short($text) . ')'];
+        }
     }
     # Labels and message boxes given text.
     if ($t =~ /setText\s*\(/) {

@@ -14,5 +14,7 @@ namespace testkit {
 // AStep runs once, with the active modal widget, on the first poll that
 // finds one.
 void whenModal(std::function<void(QWidget*)> AStep);
+// The same for an open popup (a context menu, run in its loop or not).
+void whenPopup(std::function<void(QWidget*)> AStep);
 
 }  // namespace testkit

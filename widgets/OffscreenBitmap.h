@@ -7,6 +7,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/thread/ThreadAffinity.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace widgets {
@@ -27,6 +28,10 @@ public:
     // Copies the part of the bitmap, placed at `bounds`, that lies inside
     // `part` to the same place on `dc`.
     void Blt(gfx::Canvas& dc, const gfx::Rect& bounds, const gfx::Rect& part) const;
+
+    // The bytes every Blt so far has written (what its clip let through),
+    // for the benchmarks that check a repaint copies no more than it must.
+    static std::uint64_t CopiedBytes();
 
 private:
     std::unique_ptr<gfx::Bitmap> bitmap_;

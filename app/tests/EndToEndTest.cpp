@@ -10,6 +10,7 @@
 
 #include "app/tests/TarskRig.h"
 #include "platform/ipc/Bus.h"
+#include "testkit/TempDir.h"
 #include "testkit/TimeScale.h"
 #include "testkit/WaitFor.h"
 
@@ -83,6 +84,43 @@ TEST_F(EndToEnd, WithoutADisplayItWritesAPictureOfTheFirstMasterForm) {
         for (int x = 0; x < image.width(); x += 4)
             colours.insert(image.pixel(x, y));
     EXPECT_GE(colours.size(), 3u);
+}
+
+// A user's temporary folder of 200 characters puts the runtime folder, and
+// the bus's sockets in it, past a socket address's 108 bytes: the program
+// still starts, its guard hears it, and the bus still ends it.
+TEST(EndToEndLongTemp, TheProgramStartsAndEndsOnItsBus) {
+    testkit::TempDir outer("long-tmp");
+    std::filesystem::path deep = outer.path();
+    while (deep.native().size() < 200)
+        deep /= std::string(std::min<std::size_t>(40, 200 - deep.native().size()), 't');
+    std::filesystem::create_directories(deep);
+    const char* was = std::getenv("TMPDIR");
+    const std::string before = was ? was : "";
+    setenv("TMPDIR", deep.c_str(), 1);
+    struct Restore {
+        const char* was;
+        std::string before;
+        ~Restore() {
+            if (was)
+                setenv("TMPDIR", before.c_str(), 1);
+            else
+                unsetenv("TMPDIR");
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+    } restore{was, before};
+
+    apptest::Rig rig;
+    ASSERT_GE(rig.RuntimeDir().native().size(), 200u);
+    setenv("XDG_RUNTIME_DIR", rig.RuntimeDir().c_str(), 1);
+    ASSERT_TRUE(rig.StartStandins());
+    apptest::Child tarsk = rig.StartTarsk({"/autologin"});
+    ASSERT_TRUE(testkit::waitFor([&] { return hasLine(rig.GuardLines(), "start "); }, 30s))
+        << "the application never ran: " << rig.TarskErrors();
+    platform::ipc::broadcast(platform::ipc::busName(rig.Install()), {"2023", 0, 0, {}});
+    EXPECT_EQ(tarsk.Wait(testkit::scaled(30s)), 0);
+    EXPECT_TRUE(testkit::waitFor([&] { return hasLine(rig.GuardLines(), "exit notice"); }, 10s));
+    EXPECT_TRUE(rig.HeldLocks().empty());
 }
 
 }  // namespace

@@ -178,6 +178,13 @@ TEST_F(Tour, AUserReadsTheDeepInformationOfAShare) {
     display->Click(toExcelFiltered->rect.centreX(), toExcelFiltered->rect.centreY());
     std::optional<std::filesystem::path> filteredBook;
     ASSERT_TRUE(testkit::waitFor([&] { return (filteredBook = freshBook()).has_value(); }, 20s)) << "no workbook";
+    // A file of its own: the first export, which the spreadsheet may still
+    // show, is not written over.
+    ASSERT_EQ(seen.size(), 1u);
+    const std::filesystem::path firstBook = seen.begin()->first;
+    EXPECT_NE(*filteredBook, firstBook);
+    EXPECT_EQ(stamp(firstBook), seen.begin()->second) << firstBook;
+    EXPECT_NE(WorkbookStream(firstBook).find(Utf16Bytes(u"600000.SH  利润表-1")), std::string::npos);
     std::vector<std::vector<std::string>> cells;
     ASSERT_TRUE(testkit::waitFor(
         [&] {

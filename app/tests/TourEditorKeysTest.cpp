@@ -304,9 +304,51 @@ TEST_F(ListComboTour, TheDeepInformationPagesCurrencyBoxTakesTypedLetters) {
     const ScreenEntry* income = ItemBelow(s, *WidgetIn(s, "QTreeWidget", "TfrmF9SecInfo"), "利润表");
     ASSERT_TRUE(income) << s.raw();
     display->Click(income->rect.centreX(), income->rect.centreY());
+    // The figures of the statement's 营业收入 row, left to right, and its heading.
+    const auto revenue = [](const Screen& s, std::string* AHeading = nullptr) {
+        std::vector<double> out;
+        for (const ScreenEntry* g : s.all("widget", "TZrF9DataGridView")) {
+            const std::vector<const ScreenEntry*> cells = s.textEntries(*g);
+            const auto label = std::find_if(cells.begin(), cells.end(),
+                                            [](const ScreenEntry* c) { return c->text.rfind("营业收入(", 0) == 0; });
+            if (label == cells.end())
+                continue;
+            if (AHeading)
+                *AHeading = (*label)->text;
+            for (const ScreenEntry* c : cells) {
+                std::string digits = c->text;
+                std::erase(digits, ',');
+                if (c != *label && c->rect.top == (*label)->rect.top)
+                    if (const std::optional<double> v = platform::text::parseDecimal(digits))
+                        out.push_back(*v);
+            }
+        }
+        return out;
+    };
+    s = Step("f9-keys-income", [&](const Screen& s) { return revenue(s).size() >= 4; });
+    const std::vector<double> inYuan = revenue(s);
     const auto currency = [](const Screen& s) { return NamedWidget(s, "QComboBox", "cbCurrency"); };
     TypeIntoListCombo("f9-keys-currency", currency, "u",
                       [](const std::string& AEntry) { return AEntry.rfind("USD", 0) == 0; });
+    // USD chosen: every figure is the yuan's divided by the rate the entry
+    // names, and the heading names the currency.
+    s = rig.WaitForScreen([](const Screen& s) { return NamedWidget(s, "QComboBox", "cbCurrency") != nullptr; });
+    const std::string entry = currency(s)->text;
+    const std::optional<double> rate = platform::text::parseDecimal(entry.substr(entry.find(':') + 2));
+    ASSERT_TRUE(rate && *rate > 0 && *rate != 1) << entry;
+    const auto converted = [&](const Screen& s) {
+        const std::vector<double> now = revenue(s);
+        if (now.size() != inYuan.size())
+            return false;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (std::fabs(now[i] - inYuan[i] / *rate) > 0.006 + std::fabs(now[i]) * 1e-12)
+                return false;
+        return true;
+    };
+    s = Step("f9-keys-in-usd", converted);
+    std::string heading;
+    revenue(s, &heading);
+    EXPECT_EQ(heading, "营业收入(美元)") << s.raw();
 }
 
 // The research add-in's stock selection: its period box keeps a digit.

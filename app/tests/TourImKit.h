@@ -214,19 +214,29 @@ protected:
         const ScreenEntry* w = AScreen.window("TLumoLogInForm");
         return w ? NamedIn(AScreen, *w, "edtPassword") : nullptr;
     }
-    // The log-in window greeting the stand-in user; it leaves the activation
-    // where the user was, so a click on its password box brings it forward
-    // with the box focused.
+    // The log-in window greeting the stand-in user, active with its password
+    // box focused: one the user asked for takes the keys with no click on
+    // it, so the password typed next goes into the box.
+    static bool LogInWindowTaken(const Screen& AScreen) {
+        const ScreenEntry* w = AScreen.window("TLumoLogInForm");
+        const ScreenEntry* box = PasswordBox(AScreen);
+        return LogInWindowUp(AScreen) && w->has("active") && box && box->has("focus");
+    }
+    Screen AskedLogInWindow(const std::string& AName) { return Step(AName, LogInWindowTaken); }
+    // The log-in window that came up by itself: it leaves the activation
+    // where the user was, so he asks for it ("IM" and Enter), which brings it
+    // forward with the password box focused.
     Screen LogInWindow(const std::string& AName) {
         Screen s = Step(AName + "-up", [](const Screen& s) { return LogInWindowUp(s); });
         if (const ScreenEntry* w = s.window("TLumoLogInForm"); w && !w->has("active"))
-            if (const ScreenEntry* box = PasswordBox(s))
-                display->Click(box->rect.centreX(), box->rect.centreY());
-        return Step(AName, [](const Screen& s) {
-            const ScreenEntry* w = s.window("TLumoLogInForm");
-            const ScreenEntry* box = PasswordBox(s);
-            return LogInWindowUp(s) && w->has("active") && box && box->has("focus");
-        });
+            Command("im", "即时通讯");
+        return AskedLogInWindow(AName);
+    }
+    // Closed through the window manager (Alt+F4, to the active window): the
+    // log-on ends as by the window's own close button.
+    void CloseLogInWindowByAltF4(const std::string& AName) {
+        display->KeyNow(keys::F(4), keys::Alt);
+        Step(AName, [](const Screen& s) { return !s.window("TLumoLogInForm"); });
     }
     // Its close button cancels the log-on.
     void CloseLogInWindow(const Screen& AScreen, const std::string& AName) {

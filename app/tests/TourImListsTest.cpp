@@ -610,21 +610,49 @@ TEST_F(TourImLists, TeamsBlackListGroupsANewGroupHotKeysRecentAndReconnecting) {
     display->Key('g', keys::Alt);
     Step("im-alt-g-opens-the-waiting-chat", [&](const Screen& s) { return ChatShown(s, waiting.hint); });
 
-    // The link lost: the main frame says so and, once reconnecting failed,
-    // offers "连接", which brings the link back.
+    // Two more chats from the recent page, each on its tab in front: three
+    // chats open, the user in the last one's input.
+    for (const std::string who : {"李静", "张伟"}) {
+        s = Step("im-recent-" + who, [&](const Screen& s) {
+            const ScreenEntry* recent = Named(s, "RecentTree");
+            return recent && s.textCell(who, recent);
+        });
+        const ScreenEntry* cell = s.textCell(who, Named(s, "RecentTree"));
+        display->DoubleClick(cell->rect.centreX(), cell->rect.centreY());
+        Step("im-chat-with-" + who, [&](const Screen& s) {
+            const ScreenEntry* chat = Chat(s, "与" + who + "聊天");
+            const ScreenEntry* focus = nullptr;
+            for (const ScreenEntry& e : s.entries())
+                if (e.kind == "widget" && e.has("focus"))
+                    focus = &e;
+            return chat && focus && Inside(s, *focus, *chat);
+        });
+    }
+
+    // The link lost: one box says so (not one a chat), the main frame says
+    // so too and, once reconnecting failed, offers "连接", which brings the
+    // link back, and the box goes with the loss.
+    const auto lostBoxes = [](const Screen& s) {
+        int n = 0;
+        for (const ScreenEntry* w : s.all("window", "QMessageBox"))
+            n += ShowsBelow(s, w, "与服务器断开连接。");
+        return n;
+    };
     ASSERT_TRUE(rig.BreakMessaging(true));
     s = Step(
         "im-link-lost", [](const Screen& s) { return Named(s, "lblConnect") != nullptr; }, 180s);
+    EXPECT_EQ(lostBoxes(s), 1) << s.raw();
     ASSERT_TRUE(rig.BreakMessaging(false));
     ClickNamed(s, "lblConnect");
-    Step(
+    s = Step(
         "im-link-back",
-        [](const Screen& s) {
+        [&](const Screen& s) {
             const ScreenEntry* recent = Named(s, "RecentTree");
             return !Named(s, "lblConnect") && !Named(s, "lblDisConnectInfo") && !Named(s, "lblAutoReConnect") &&
-                   recent && !recent->has("disabled");
+                   recent && !recent->has("disabled") && lostBoxes(s) == 0;
         },
         60s);
+    EXPECT_EQ(lostBoxes(s), 0) << s.raw();
 }
 
 }  // namespace apptest::tour

@@ -55,9 +55,9 @@ bool JournalHas(const std::filesystem::path& AJournal, const std::string& AComma
 
 // A new user's log-in: the IM starts by itself after the terminal's login
 // and its log-in window comes up over the terminal, but what he types there
-// stays there ("60" and Enter: the ranking); a click on the window's
-// password box brings it forward to take his password. In the panel his
-// chats open on their tabs.
+// stays there ("60" and Enter: the ranking); asked for ("IM" and Enter) it
+// comes forward with its password box taking his password. In the panel
+// his chats open on their tabs.
 TEST_F(TourImLogOn, ANewUserLogsInChatsOnTabsInThePanelAndKeepsHisProfile) {
     const std::string self = std::to_string(kMessagingUserId);
     ASSERT_TRUE(testkit::waitFor([&] { return ImRequests(ImJournal(), "1571") >= 1; }, 90s)) << ImLog(rig.UserFolder());
@@ -77,7 +77,7 @@ TEST_F(TourImLogOn, ANewUserLogsInChatsOnTabsInThePanelAndKeepsHisProfile) {
         const ScreenEntry* w = s.window("TLumoLogInForm");
         return !s.window("TfrmCommand") && w && !w->has("active") && box && box->text.empty();
     });
-    // He goes to it: the password box takes the focus, and his password.
+    // He asks for it: the password box takes the focus, and his password.
     LogInWindow("im-log-in-taken");
     s = LogOnToPanel("im-panel");
 

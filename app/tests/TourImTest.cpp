@@ -1,6 +1,7 @@
 // The walk of instant messaging's ways in: its start by itself after the
 // login, the smart input's "IM" and the Tools menu's entry; each start
-// queries the user's mail account at the stand-in IM server.
+// queries the user's mail account at the stand-in IM server, and its log-in
+// window, closed by any means, lets the next one begin.
 #include <QColor>
 #include <QImage>
 
@@ -28,18 +29,30 @@ TEST_F(TourImLogOn, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMen
                        out += l + "\n";
                return out + rig.TarskErrors();
            }();
-    Screen s = LogInWindow("im-log-in-window");
-    EXPECT_EQ(Count(ImLog(rig.UserFolder()), "启动成功---StartMirel"), 1);
-    // Closed, the log-on ends; it may begin again.
-    CloseLogInWindow(s, "im-log-in-closed");
+    // It comes up over the terminal, which keeps the activation; asked for
+    // ("IM" and Enter) it comes forward with its password box focused.
+    Screen s = Step("im-log-in-window-up", [](const Screen& s) {
+        const ScreenEntry* w = s.window("TLumoLogInForm");
+        const ScreenEntry* active = s.activeWindow();
+        return LogInWindowUp(s) && !w->has("active") && active && active->cls.ends_with("TMasterForm");
+    });
+    Command("im", "即时通讯");
+    AskedLogInWindow("im-log-in-window-asked-for");
+    EXPECT_EQ(ImRequests(journal, "1571"), 1);
+    // Closed through the window manager (Alt+F4), the log-on ends; it may begin again.
+    CloseLogInWindowByAltF4("im-log-in-closed-by-alt-f4");
     ASSERT_TRUE(testkit::waitFor([&] { return Count(ImLog(rig.UserFolder()), "LogEvent: 0") >= 1; }, 20s))
         << ImLog(rig.UserFolder());
 
-    // "IM" in the smart input offers the command; Enter starts it again.
+    // "IM" in the smart input offers the command; Enter starts it again, and
+    // the new window takes the keys with no click on it.
     Command("im", "即时通讯");
     ASSERT_TRUE(testkit::waitFor([&] { return ImRequests(journal, "1571") >= 2; }, 40s)) << ImLog(rig.UserFolder());
-    s = LogInWindow("im-log-in-by-command");
+    s = AskedLogInWindow("im-log-in-by-command");
+    // Closed by its own button, the log-on ends too.
     CloseLogInWindow(s, "im-log-in-closed-again");
+    ASSERT_TRUE(testkit::waitFor([&] { return Count(ImLog(rig.UserFolder()), "LogEvent: 0") >= 2; }, 20s))
+        << ImLog(rig.UserFolder());
 
     // Alt+T opens the Tools menu, which lists the entry; choosing it starts a third.
     display->Key('t', keys::Alt);
@@ -47,8 +60,9 @@ TEST_F(TourImLogOn, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMen
     // The menu's entries carry no places of their own: the keys pick it.
     PickMenuEntry(s, "即时通讯(I)");
     ASSERT_TRUE(testkit::waitFor([&] { return ImRequests(journal, "1571") >= 3; }, 40s)) << ImLog(rig.UserFolder());
-    ASSERT_TRUE(testkit::waitFor([&] { return Count(ImLog(rig.UserFolder()), "启动成功---StartMirel") >= 3; }, 20s));
-    LogInWindow("im-log-in-from-the-menu");
+    ASSERT_TRUE(testkit::waitFor([&] { return Count(ImLog(rig.UserFolder()), "启动成功---StartMirel") >= 4; }, 20s));
+    // The password typed at once goes into its box.
+    AskedLogInWindow("im-log-in-from-the-menu");
 
     LogOnToPanel("im-panel");
 
@@ -62,7 +76,8 @@ TEST_F(TourImLogOn, InstantMessagingStartsByItselfByItsCommandAndFromTheToolsMen
         }
     EXPECT_EQ(queries, 3);
     const std::string log = ImLog(rig.UserFolder());
-    EXPECT_EQ(Count(log, "启动成功---StartMirel"), 3);
+    // The start by itself, the request that brought its window forward, the command and the menu.
+    EXPECT_EQ(Count(log, "启动成功---StartMirel"), 4);
     EXPECT_EQ(log.find(testkit::standin::kPassword), std::string::npos);
 }
 

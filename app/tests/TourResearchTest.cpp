@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include <QColor>
@@ -91,6 +92,59 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
     Step(
         "research-home-page-document", [&](const Screen& s) { return Document(s, title) != nullptr; }, 30s);
     display->Screenshot(testkit::binDir().parent_path() / "tour" / "research-home-page.png");
+    // The day runs taller than the window: End scrolls the page to its
+    // last row of 机构观点, the stand-in's last view of the day, which the
+    // document ends with.
+    {
+        const std::string detail = [&] {
+            std::ifstream in(rig.UserFolder() / "data" / "orvane" / ymd / "Filedetail_6004.xml");
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        const std::size_t at = detail.rfind(" summary=\"");
+        ASSERT_NE(at, std::string::npos) << detail;
+        const std::string last = detail.substr(at + 10, detail.find('"', at + 10) - at - 10);
+        const Screen shown = rig.WaitForScreen([&](const Screen& s) { return Document(s, title) != nullptr; });
+        const ScreenEntry* view = Document(shown, title);
+        ASSERT_TRUE(view) << shown.raw();
+        std::string text = view->text;
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+            text.pop_back();
+        EXPECT_TRUE(text.ends_with(last)) << last << "\n" << text;
+        // The page's end on screen: the last row's bottom border across the
+        // table, then only the page's white margin (the right edge has the
+        // scroll bar; the view runs a little past the window).
+        const ScreenEntry* window = HomePage(shown);
+        ASSERT_TRUE(window) << shown.raw();
+        const int left = std::max(view->rect.left, window->rect.left) + 12;
+        const int right = left + (std::min(view->rect.right, window->rect.right) - left) * 4 / 5;
+        const int bottom = std::min(view->rect.bottom, window->rect.bottom);
+        const auto picture = testkit::binDir().parent_path() / "tour" / "research-home-page-end.png";
+        const auto endShown = [&] {
+            display->Screenshot(picture);
+            const QImage image(QString::fromStdString(picture.string()));
+            if (image.isNull())
+                return false;
+            const auto share = [&](int y, const std::function<bool(const QColor&)>& AIs) {
+                int n = 0;
+                for (int x = left; x < right; ++x)
+                    n += AIs(image.pixelColor(x, y));
+                return static_cast<double>(n) / (right - left);
+            };
+            const auto white = [](const QColor& c) { return c.red() >= 245 && c.green() >= 245 && c.blue() >= 245; };
+            const auto border = [](const QColor& c) {
+                return std::abs(c.red() - 0xe0) < 12 && std::abs(c.green() - 0xd8) < 12 &&
+                       std::abs(c.blue() - 0xc0) < 12;
+            };
+            int y = bottom - 2;
+            while (y > bottom - 14 && share(y, white) == 1.0)
+                --y;
+            return y < bottom - 4 && y > bottom - 14 && share(y, border) > 0.9;
+        };
+        display->Click(view->rect.left + 40, view->rect.top + 20);
+        display->Key(keys::End);
+        EXPECT_TRUE(testkit::waitFor(endShown, 20s)) << "the page did not scroll to its end";
+        Step("research-home-page-end", [&](const Screen& s) { return Document(s, title) != nullptr; });
+    }
     // The radar asked for the day's views from the start.
     EXPECT_TRUE(testkit::waitFor(
         [&] {
@@ -252,7 +306,7 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
     // 600036, then Alt+Y, T (21763): the K-line with the target-price band
     // (its three prices labelled) under the window of the share's target
     // prices, whose rows come when the share's views arrive: one row for
-    // each institution, at the band's average price. A share no window
+    // each institution, the band's highest and lowest among their targets. A share no window
     // asked before (600000's views are held since 个股研报精粹).
     TypeIntoSmartInput("600036");
     Step("research-target-smart-input", [](const Screen& s) { return s.window("TfrmCommand") && s.shows("招商银行"); });
@@ -286,12 +340,19 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
         const std::vector<std::string> texts = s.texts(*kline);
         if (!std::all_of(std::begin(kBand), std::end(kBand), [&](const char* l) { return band(texts, l).has_value(); }))
             return false;
-        char average[32];
-        std::snprintf(average, sizeof average, " %s ", testkit::fixedC(*band(texts, "目标均价:"), 2).c_str());
+        // The band's highest and lowest prices are institutions' targets.
+        char high[32], low[32];
+        std::snprintf(high, sizeof high, " %s ", testkit::fixedC(*band(texts, "最高目标价:"), 2).c_str());
+        std::snprintf(low, sizeof low, " %s ", testkit::fixedC(*band(texts, "最低目标价:"), 2).c_str());
         const std::vector<const ScreenEntry*> rows = targetRows(s);
-        return !rows.empty() && std::all_of(rows.begin(), rows.end(), [&](const ScreenEntry* r) {
-            return r->text.find("研究机构") != std::string::npos && r->text.find(average) != std::string::npos;
-        });
+        const auto carries = [&](const char* AFigure) {
+            return std::any_of(rows.begin(), rows.end(),
+                               [&](const ScreenEntry* r) { return r->text.find(AFigure) != std::string::npos; });
+        };
+        return !rows.empty() &&
+               std::all_of(rows.begin(), rows.end(),
+                           [&](const ScreenEntry* r) { return r->text.find("研究机构") != std::string::npos; }) &&
+               carries(high) && carries(low);
     };
     const Screen shown = Step("research-target", target, 30s);
     EXPECT_FALSE(shown.shows("暂无数据")) << shown.raw();
@@ -323,7 +384,22 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
         "research-lights", [&](const Screen& s) { return light(s) != nullptr; }, 30s);
     const ScreenEntry* marker = light(lights);
     ASSERT_TRUE(marker) << lights.raw();
-    display->Click(marker->rect.centreX(), marker->rect.centreY());
+    // Held while quotes arrive (the index bar's figures move twice), then
+    // let go: the light the press found is the one the release finds.
+    const auto indexFigures = [](const Screen& s) {
+        std::string out;
+        for (const ScreenEntry* o : s.all("object", "TGPContentNew"))
+            for (const std::string& t : s.texts(*o))
+                out += t + " ";
+        return out;
+    };
+    display->Press(marker->rect.centreX(), marker->rect.centreY());
+    for (int moves = 0; moves < 2; ++moves) {
+        const std::string before = indexFigures(rig.WaitForScreen([](const Screen& s) { return !s.empty(); }));
+        const auto moved = [&](const Screen& s) { return !s.empty() && indexFigures(s) != before; };
+        EXPECT_TRUE(moved(rig.WaitForScreen(moved, 30s))) << "no quote arrived";
+    }
+    display->Release(marker->rect.centreX(), marker->rect.centreY());
     Step(
         "research-light-views",
         [](const Screen& s) {

@@ -62,8 +62,10 @@ public:
     // A key pressed and released (with the modifiers held when given).
     void Key(unsigned AKeySym, unsigned AModifier = 0, unsigned ASecondModifier = 0);
     // A key pressed and released at once, neither waiting for the program
-    // nor confirmed: for a benchmark that times the key from its sending.
-    void KeyNow(unsigned AKeySym) { SendKey(AKeySym, 0); }
+    // nor confirmed: for a benchmark that times the key from its sending,
+    // and for the window manager's own keys (Alt+F4), which the program
+    // never sees (a confirmed one would be sent again, to the next window).
+    void KeyNow(unsigned AKeySym, unsigned AModifier = 0) { SendKey(AKeySym, AModifier); }
     // Text typed key by key: ASCII on its own keys, any other character
     // (UTF-8) on a key that sends nothing, given the character's symbol.
     void Type(const std::string& AText);

@@ -86,6 +86,10 @@ void SetB1HostExecutor(platform::HostPostFn APost, void* AContext) {
 void FreeB1Modules() {
     TModules& m = modules();
     m.Managers.clear();
+    // The context goes after the add-in, and a post reads it: the workers
+    // whose stopped posts had not returned within their managers' ends are
+    // joined here (a post through the pool returns as soon as it is stopped).
+    TZrB1ThreadManager::JoinReaped();
     m.Logs.clear();
 }
 

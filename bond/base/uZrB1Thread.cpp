@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "bond/base/uZrB1QueryThread.h"
 
@@ -20,6 +24,66 @@ namespace {
 
 // Workers started and not yet ended, of every manager.
 std::atomic<int> gLiveWorkers{0};
+
+// Joins, on a thread of its own, the workers a manager's end could not wait
+// for on the main thread; the process's end (its static destruction) joins
+// it in turn, so no worker outlives the program's statics.
+class TZrB1Reaper {
+public:
+    void Take(std::thread AThread) {
+        {
+            std::lock_guard lock(FLock);
+            FQueue.push_back(std::move(AThread));
+            if (!FThread.joinable())
+                FThread = std::thread([this] { Run(); });
+        }
+        FChanged.notify_all();
+    }
+    // Returns once everything taken so far is joined.
+    void JoinAll() {
+        std::unique_lock lock(FLock);
+        FChanged.wait(lock, [&] { return FQueue.empty() && FBusy == 0; });
+    }
+    ~TZrB1Reaper() {
+        {
+            std::lock_guard lock(FLock);
+            FEnding = true;
+        }
+        FChanged.notify_all();
+        if (FThread.joinable())
+            FThread.join();
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(FLock);
+        for (;;) {
+            FChanged.wait(lock, [&] { return FEnding || !FQueue.empty(); });
+            if (FQueue.empty())
+                return;
+            std::thread t = std::move(FQueue.front());
+            FQueue.erase(FQueue.begin());
+            ++FBusy;
+            lock.unlock();
+            t.join();
+            lock.lock();
+            --FBusy;
+            FChanged.notify_all();
+        }
+    }
+
+    std::mutex FLock;
+    std::condition_variable FChanged;
+    std::vector<std::thread> FQueue;
+    int FBusy = 0;
+    bool FEnding = false;
+    std::thread FThread;
+};
+
+TZrB1Reaper& Reaper() {
+    static TZrB1Reaper reaper;
+    return reaper;
+}
 
 }  // namespace
 
@@ -201,10 +265,11 @@ TZrB1ThreadManager::~TZrB1ThreadManager() {
     FCore->Wake();
     if (FManual)
         FManual->removeWaker(FWakerId);
-    // Each is joined before the add-in's state goes: the session, the pool
-    // and the statics it touches in a post. The wait is bounded, for a
-    // transport that cannot stop a post: such a worker is left to end on its
-    // own, holding itself and the shared state, and posts nothing.
+    // The main thread waits at most a frame: a worker whose transport stops
+    // its post has ended by then and is joined here. One still in a post its
+    // transport cannot stop holds itself and the shared state and posts
+    // nothing; the reaper joins it off the main thread, and the program's
+    // end waits for the reaper, so none outlives the statics it touches.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(FCore->Settings.EndWaitMs);
     for (TWorker& w : FWorkers) {
         if (!w.Thread.joinable())
@@ -215,9 +280,11 @@ TZrB1ThreadManager::~TZrB1ThreadManager() {
         if (ended)
             w.Thread.join();
         else
-            w.Thread.detach();
+            Reaper().Take(std::move(w.Thread));
     }
 }
+
+void TZrB1ThreadManager::JoinReaped() { Reaper().JoinAll(); }
 
 void TZrB1ThreadManager::AddThread(const std::shared_ptr<TZrB1BaseThread>& AThread) {
     FCore->Add(FCore->ThreadList, AThread);

@@ -40,10 +40,12 @@ struct TZrB1ThreadSettings {
     int ConfigRetries = 3;
     // The largest cached configuration a download reads back.
     std::size_t MaxCachedConfigBytes = std::size_t{16} << 20;
-    // How long a manager's end waits for its workers, told to exit and their
-    // posts stopped, to end; one whose transport cannot stop its post and
-    // that is still in it then is left to end on its own.
-    std::int64_t EndWaitMs = 3000;
+    // How long a manager's end waits on the main thread for its workers,
+    // told to exit and their posts stopped, to end (a frame); one whose
+    // transport cannot stop its post and that is still in it then is joined
+    // off the main thread, by the process's reaper, which the program's end
+    // waits for.
+    std::int64_t EndWaitMs = 16;
     TZrB1AnswerLimits Limits;
 };
 
@@ -162,8 +164,8 @@ public:
     explicit TZrB1ThreadManager(const platform::Clock& AClock = platform::systemClock(),
                                 TZrB1ThreadSettings ASettings = {});
     // Tells every worker to exit, which stops a post in progress, and joins
-    // them: each ends before the manager does, within Settings().EndWaitMs.
-    // Main thread.
+    // those that end within Settings().EndWaitMs; the rest, which hold what
+    // they touch and post nothing more, are joined by the reaper. Main thread.
     ~TZrB1ThreadManager();
     TZrB1ThreadManager(const TZrB1ThreadManager&) = delete;
     TZrB1ThreadManager& operator=(const TZrB1ThreadManager&) = delete;
@@ -202,9 +204,11 @@ public:
     std::size_t Count() const;
     std::size_t Running() const;
     std::size_t Pausing() const { return FCore->Pausing.load(); }
-    // Workers of every manager started and not ended, those left to end on
-    // their own included (tests wait for none before they end).
+    // Workers of every manager started and not ended, those handed to the
+    // reaper included (tests wait for none before they end).
     static int LiveWorkers();
+    // Joins what the reaper holds (the program's end, and tests).
+    static void JoinReaped();
 
 private:
     friend class TZrB1BaseThread;

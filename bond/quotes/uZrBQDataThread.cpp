@@ -154,8 +154,17 @@ std::shared_ptr<base::TZrB1QueryThread> TZrBQThreadManager::FindThread(const voi
 }
 
 void TZrBQThreadManager::ExitThreadsOf(const void* AOwner) {
+    if (!AOwner)
+        return;
     if (!FAlive.expired())
         FBase->ExitThreadsOf(AOwner);
+    // A worker that finished has left the base's lists but may still hold its
+    // answer's post: it is told too, so nothing found afterwards works for
+    // the owner that went.
+    for (const TEntry& e : FThreads)
+        if (const std::shared_ptr<base::TZrB1QueryThread> t = e.Thread.lock();
+            t && !t->IsExitting() && (t->Target() == AOwner || t->MainFrame() == AOwner))
+            t->SetIsExitting();
 }
 
 std::shared_ptr<TZrBQDataThread> StartBQQuery(TZrBQThreadManager& AManager, const base::TZrB1ThreadEnv& AEnv,

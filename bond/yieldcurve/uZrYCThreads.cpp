@@ -98,6 +98,7 @@ bool TZrYCTreeThd::ReadArchive(const std::string& AZip, ArrayOfBondCurveCfgNode&
     if (const int depth = CurveTreeDepth(CurveTreeParents(ANodes)); depth > core::ServerTreeDepth()) {
         WriteLog(Tid() + "Read Tree BinaryStream (TreeViewName :YC Curve) Error :the tree is " + std::to_string(depth) +
                  " levels deep, more than " + std::to_string(core::ServerTreeDepth()));
+        FRefusedDepth = depth;
         ANodes.clear();
         return false;
     }
@@ -150,8 +151,15 @@ bool TZrYCTreeThd::Execute() {
         return false;
     // Read before it is kept: a tree that is refused is never cached.
     ArrayOfBondCurveCfgNode nodes;
+    FRefusedDepth = 0;
     if (archive.size() > kYCMaxTreeBytes || !ReadArchive(archive, nodes)) {
         WriteLog(Tid() + "Save YCTree Data File Error :the archive cannot be read File:" + file.string());
+        // The page would stay empty: its user is told why.
+        if (const int depth = FRefusedDepth; depth > 0)
+            Synchronize([this, depth, limit = core::ServerTreeDepth()] {
+                if (OnTreeRefused)
+                    OnTreeRefused(depth, limit);
+            });
         return false;
     }
     try {

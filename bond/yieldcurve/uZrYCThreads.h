@@ -50,6 +50,9 @@ public:
     std::string TreeVersion;
     // Main thread: the nodes of the cached tree, then of a newer one.
     std::function<void(const ArrayOfBondCurveCfgNode& ANodes)> OnDownloadFinish;
+    // Main thread: the server's tree was refused for its depth (nothing is
+    // drawn from it): its depth and the most a server's tree may have.
+    std::function<void(int ADepth, int ALimit)> OnTreeRefused;
     std::filesystem::path LocalFile() const;
 
 protected:
@@ -60,6 +63,8 @@ private:
     // Unzips and reads an archive; false after logging why.
     bool ReadArchive(const std::string& AZip, ArrayOfBondCurveCfgNode& ANodes);
     std::filesystem::path FUserFolder;
+    // The depth of the last tree refused for it; 0 when none was.
+    int FRefusedDepth = 0;
 };
 
 // The base of the curve-data requests: one curve on one trade date.

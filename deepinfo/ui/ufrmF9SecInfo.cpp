@@ -25,6 +25,7 @@
 #include "core/contracts/ISession.h"
 #include "core/contracts/ZrExceptions.h"
 #include "core/format/ZrFormat.h"
+#include "core/ui/GuardedPost.h"
 #include "core/ui/OutsideText.h"
 #include "core/ui/ZrQtBoundary.h"
 #include "deepinfo/data/uZrF9DataReader.h"
@@ -279,6 +280,17 @@ TfrmF9SecInfo::~TfrmF9SecInfo() {
     // filter dialog, which edits one, goes before the tree.
     tvSubject->disconnect(this);
     delete FFilterDialog.data();
+    // What a reader still posts finds the page gone and is dropped.
+    joinReaders(true);
+}
+
+void TfrmF9SecInfo::joinReaders(bool AAll) {
+    std::erase_if(FReaders, [AAll](TReader& r) {
+        if (!AAll && !r.Done->load())
+            return false;
+        r.Thread.join();
+        return true;
+    });
 }
 
 ZrPtr<IZrContext> TfrmF9SecInfo::PageContext() { return ZrPtr<IZrContext>(F9Context()); }
@@ -479,29 +491,61 @@ void TfrmF9SecInfo::DoDataReceive(const TZrDataReq* ADataReq, TZrResponseStatus 
         if (AStatus != rsSuccess || !platform::text::asciiEqualNoCase(request.FReqID, "F9FILE") || !FCurrentSubject ||
             request.FMid != FCurrentSubject->FPath || request.FZelmCode != currentCode())
             return;
-        const int kind = isHongKongKind(FSecType) ? 3 : 2;
-        std::unique_ptr<data::TZrDataSet> set;
-        try {
-            set = data::TZrF9DataReaderFactory::GetReader(kind)->Load(AData);
-        } catch (const EReadError& e) {
-            data::F9DataLog(std::string("deep-information answer not read: ") + e.what());
-        }
-        if (!set) {
-            data::F9DataLog("deep-information answer of " + request.FMid + " for " + request.FZelmCode +
-                            " holds no data set");
-            FSubjectViewer->ClearData();
-            FSubjectViewer->Refresh();
-            return;
-        }
-        const std::string currency = set->Count() > 0 ? set->Tables(0)->FCurrencyName : std::string();
-        FSubjectViewer->SetData(std::move(set));
-        fillCurrency(currency);
-        FSubjectViewer->Refresh();
+        readAnswer(request, AData);
     });
     // Withdrawn on every status: a failed request stays no longer.
     if (const ZrPtr<IZrContext> context = PageContext())
         if (const ZrPtr<IZrPublisher> publisher = context->GetPublisher())
             publisher->UnSubscribeData(request, this);
+}
+
+void TfrmF9SecInfo::readAnswer(const TZrDataReq& ARequest, std::string_view AData) {
+    joinReaders(false);
+    const int kind = isHongKongKind(FSecType) ? 3 : 2;
+    const std::uint64_t token = ++FReadToken;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    ++FReads;
+    // The worker fills a new data set and hands it over owned; the page's
+    // view is touched on the main thread only, and only while it lives.
+    FReaders.push_back({std::thread([kind, token, done, post = core::GuardedPoster(this), request = ARequest,
+                                     bytes = std::string(AData)]() mutable {
+                            auto set = std::make_shared<std::unique_ptr<data::TZrDataSet>>();
+                            std::string error;
+                            try {
+                                *set = data::TZrF9DataReaderFactory::GetReader(kind)->Load(bytes);
+                            } catch (const std::exception& e) {
+                                error = e.what();
+                            }
+                            bytes = {};
+                            post([token, request, set, error](TfrmF9SecInfo& APage) {
+                                --APage.FReads;
+                                if (!error.empty())
+                                    data::F9DataLog("deep-information answer not read: " + error);
+                                // A later answer is being read or shown: this one is late.
+                                if (token == APage.FReadToken)
+                                    APage.showAnswer(request, std::move(*set));
+                            });
+                            done->store(true);
+                        }),
+                        done});
+}
+
+void TfrmF9SecInfo::showAnswer(const TZrDataReq& ARequest, std::unique_ptr<data::TZrDataSet> ASet) {
+    FThread.check();
+    // The user may have moved on while it was read.
+    if (!FCurrentSubject || ARequest.FMid != FCurrentSubject->FPath || ARequest.FZelmCode != currentCode())
+        return;
+    if (!ASet) {
+        data::F9DataLog("deep-information answer of " + ARequest.FMid + " for " + ARequest.FZelmCode +
+                        " holds no data set");
+        FSubjectViewer->ClearData();
+        FSubjectViewer->Refresh();
+        return;
+    }
+    const std::string currency = ASet->Count() > 0 ? ASet->Tables(0)->FCurrencyName : std::string();
+    FSubjectViewer->SetData(std::move(ASet));
+    fillCurrency(currency);
+    FSubjectViewer->Refresh();
 }
 
 void TfrmF9SecInfo::setupToolbar() {

@@ -8,9 +8,13 @@
 #include <QDate>
 #include <QPointer>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "deepinfo/data/uZrF9Subject.h"
 #include "platform/thread/ThreadAffinity.h"
@@ -48,7 +52,12 @@ public:
     const data::TZrSubject* CurrentSubject() const { return FCurrentSubject; }
 
     bool DoSecurityCommand(const std::string& AZelmCode) override;
+    // A subject's answer is read on a worker (an answer within the caps can
+    // take seconds and hundreds of megabytes to read); its finished tables
+    // are handed over to the view here, unless another answer came since.
     void DoDataReceive(const TZrDataReq* ADataReq, TZrResponseStatus AStatus, std::string_view AData) override;
+    // Whether an answer is still being read or not yet handed over.
+    bool IsReading() const { return FReads > 0; }
 
     TfrmF9SubjectView* View() const { return FSubjectViewer; }
     QTreeWidget* Tree() const { return tvSubject; }
@@ -96,6 +105,9 @@ private:
     void fillWebContent();
     void showWeb(bool AWeb);
     std::string currentCode();
+    void readAnswer(const TZrDataReq& ARequest, std::string_view AData);
+    void showAnswer(const TZrDataReq& ARequest, std::unique_ptr<data::TZrDataSet> ASet);
+    void joinReaders(bool AAll);
 
     data::TZrF9SecType FSecType = data::stStock;
     bool FIsChinese = true;
@@ -134,6 +146,16 @@ private:
     TfrmF9SubjectView* FSubjectViewer;
     QWidget* FWebPanel;
     std::unique_ptr<widgets::TEmbeddedPagrPage> FWeb;
+    // The answers' readers: joined once done, and all before the page goes
+    // (a read is bounded by the answer caps and waits on nothing).
+    struct TReader {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Done;
+    };
+    std::vector<TReader> FReaders;
+    int FReads = 0;
+    // The latest answer's: a slower earlier read is not shown over it.
+    std::uint64_t FReadToken = 0;
     platform::ThreadAffinity FThread;
 };
 

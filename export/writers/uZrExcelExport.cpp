@@ -1,6 +1,8 @@
 #include "export/writers/uZrExcelExport.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <system_error>
 
@@ -20,6 +22,25 @@ namespace {
 constexpr int kFooterColorIndex = 3;
 // The widest sheet of the file format.
 constexpr int kMaxSheetColumns = 256;
+// "name (2).xls" up to this number before the folder counts as full.
+constexpr int kMaxNameTries = 9999;
+
+// A file of its own in the folder: "<stem>.xls", else "<stem> (2).xls" and
+// so on, made empty at once so that no other export takes the name. A file
+// already there (an earlier export the spreadsheet may still show) is never
+// written over.
+fs::path ReserveFreeName(const fs::path& AFolder, const std::string& AStem) {
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        const fs::path file = AFolder / (AStem + (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".xls");
+        if (std::FILE* f = std::fopen(file.c_str(), "wbx")) {
+            std::fclose(f);
+            return file;
+        }
+        if (errno != EEXIST)
+            throw std::system_error(errno, std::generic_category(), file.string());
+    }
+    throw EWriteError("no free file name for " + AStem + ".xls in " + AFolder.string());
+}
 
 }  // namespace
 
@@ -243,8 +264,15 @@ void TOleExcel::ShowWorkbook() {
         std::replace(name.begin(), name.end(), '/', '_');
         const fs::path folder = platform::paths::tmpDir();
         fs::create_directories(folder);
-        TFileExcel::SaveToFile(folder / (name + ".xls"));
-        FSavedFile = folder / (name + ".xls");
+        const fs::path file = ReserveFreeName(folder, name);
+        try {
+            TFileExcel::SaveToFile(file);
+        } catch (...) {
+            std::error_code ec;
+            fs::remove(file, ec);
+            throw;
+        }
+        FSavedFile = file;
     }
     FHost.OpenDocument(FSavedFile);
 }

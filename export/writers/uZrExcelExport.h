@@ -171,8 +171,9 @@ private:
 
 // The export that ends with the workbook open in the spreadsheet
 // application: the same workbook model, saved to the caller's file
-// or, without one, to a file named after the sheet in the user's tmp/
-// folder, then opened through the host. The format's column limit applies.
+// or, without one, to a new file named after the sheet in the user's tmp/
+// folder ("<sheet> (2).xls" when that name is taken: an earlier export is
+// never written over), then opened through the host. The format's column limit applies.
 class TOleExcel : public TFileExcel {
 public:
     explicit TOleExcel(IExportHost& AHost) : FHost(AHost) {}

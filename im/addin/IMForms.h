@@ -33,7 +33,12 @@ public:
     // window decides itself whether to show.
     virtual void PostMessage(std::uint32_t AMessage, std::int64_t AWParam) = 0;
     virtual bool IsVisible() = 0;
-    // Restores it to normal state, shows it and brings it to the front.
+    // The user asked for the log-on (its command or menu entry): the window
+    // takes the activation when it comes up. One that starts by itself
+    // leaves the activation with the window the user is typing into.
+    virtual void SetUserAsked(bool AValue) = 0;
+    // Asked for again: restores it to normal state, shows it and brings it
+    // to the front with the activation.
     virtual void ShowFront() = 0;
 };
 

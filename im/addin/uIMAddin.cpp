@@ -97,7 +97,9 @@ TIMCommand::TIMCommand(IZrContext* AContext) : TZrCommand(kIMCommandID, "Mirel",
     SetCommandDesc("即时通讯");
 }
 
-void TIMCommand::Execute(TZrParamInfo*) {
+void TIMCommand::Execute(TZrParamInfo*) { Start(true); }
+
+void TIMCommand::Start(bool AUserAsked) {
     if (CommandID() != kIMCommandID)
         return;
     if (!IMRightFlag("F_IM")) {
@@ -133,7 +135,7 @@ void TIMCommand::Execute(TZrParamInfo*) {
         IMInitMirel(handle, hostClient, user.c_str());
         TIMSysState::CreateSysState().SetConnectWaiter(ConnectWaiterOf(context));
     }
-    IMStartMirel();
+    IMStartMirel(AUserAsked);
 }
 
 bool IMInitMirel(std::uint32_t AHandle, ZrPtr<IBaseNimraClient> ANimraClient, const char* AUserName) {
@@ -154,9 +156,9 @@ bool IMInitMirel1(std::uint32_t AHandle, std::uint16_t ANimraPort, const char* A
                                                                AProxyServer, AAuthDomain, AAuthUserName, AAuthPassword);
 }
 
-bool IMStartMirel() {
+bool IMStartMirel(bool AUserAsked) {
     WriteIMLog("启动---StartMirel");
-    const bool result = TIMSysState::CreateSysState().Start();
+    const bool result = TIMSysState::CreateSysState().Start(AUserAsked);
     if (result)
         WriteIMLog("启动成功---StartMirel");
     return result;
@@ -207,11 +209,9 @@ void TIMAddin::RegisterAutoEvents() {
     const bool autoStart =
         !IMRightFlag("F_IM_SYSTEM_AUTOSTART") || TIMSetOption::CreateIMSetOption().GetBooleanOption("AutoRun");
     if (autoStart && context->GetMonitorID() == 0) {
-        TZrParamInfo params;
-        params.SetParam("COMMAND", "Mirel");
         for (TZrCommand* command : FCommandList)
-            if (command->CommandID() == kIMCommandID)
-                command->Execute(&params);
+            if (auto* im = dynamic_cast<TIMCommand*>(command); im && im->CommandID() == kIMCommandID)
+                im->Start(false);
     }
 }
 

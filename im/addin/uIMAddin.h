@@ -19,7 +19,11 @@ inline constexpr std::uint32_t kIMCommandID = 126;
 class TIMCommand : public TZrCommand {
 public:
     explicit TIMCommand(IZrContext* AContext);
+    // The user's command or menu entry.
     void Execute(TZrParamInfo* AParamInfo) override;
+    // AUserAsked false: the start by itself after the login, whose log-in
+    // window leaves the activation where the user is typing.
+    void Start(bool AUserAsked);
 
 private:
     IZrContext* FContext;
@@ -52,7 +56,8 @@ bool IMInitMirel1(std::uint32_t AHandle, std::uint16_t ANimraPort, const char* A
                   const char* ASessionId, bool AProxyEnable, std::uint16_t AProxyPort, const char* AProxyVersion,
                   const char* AProxyServer, const char* AAuthDomain, const char* AAuthUserName,
                   const char* AAuthPassword);
-bool IMStartMirel();
+// AUserAsked: the user asked for it (the log-in window takes the activation).
+bool IMStartMirel(bool AUserAsked = false);
 // Always false.
 bool IMFreeMirel();
 void IMInitiZelmServerInfo(const std::string& AAddress);

@@ -84,7 +84,7 @@ TIMLogging::~TIMLogging() {
     FLogForm.reset();
 }
 
-void TIMLogging::Log(const TIMLogInfo& ALogInfo) {
+void TIMLogging::Log(const TIMLogInfo& ALogInfo, bool AUserAsked) {
     FThread.check();
     FLogInfo = ALogInfo;
     if (TIMClient* client = GetIMClient())
@@ -95,6 +95,7 @@ void TIMLogging::Log(const TIMLogInfo& ALogInfo) {
     }
     FLogForm = TIMFormManager::Instance().CreateLogInForm();
     if (FLogForm) {
+        FLogForm->SetUserAsked(AUserAsked);
         auto weak = FWeak.ref();
         FLogForm->SetLogEvent([weak](bool ACancelled, const std::string& APassword, const std::string& AEmail) {
             if (TIMLogging* self = weak.get())
@@ -199,8 +200,12 @@ void TIMLogging::RestartClientWork() {
 }
 
 void TIMLogging::Show() {
-    if (FLogForm && FLogForm->IsVisible())
+    if (!FLogForm)
+        return;
+    if (FLogForm->IsVisible())
         FLogForm->ShowFront();
+    else
+        FLogForm->SetUserAsked(true);
 }
 
 void TIMLogging::Fire(int AValue) {

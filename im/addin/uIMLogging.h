@@ -76,7 +76,10 @@ public:
     TIMLogging(const TIMLogging&) = delete;
     TIMLogging& operator=(const TIMLogging&) = delete;
 
-    void Log(const TIMLogInfo& ALogInfo);
+    // AUserAsked: the user asked for it, so its window takes the activation.
+    void Log(const TIMLogInfo& ALogInfo, bool AUserAsked = false);
+    // The user asked again: the window comes to the front, or takes the
+    // activation when the mail answer shows it.
     void Show();
     void SetLogEvent(TIMLogEvent AEvent) { FLogEvent = std::move(AEvent); }
     void SetConnectWaiter(TConnectWaiter AWaiter) { FConnectWaiter = std::move(AWaiter); }

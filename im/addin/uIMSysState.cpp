@@ -188,7 +188,7 @@ bool TIMSysState::InitNimra_Independent(std::uint32_t AHandle, std::uint16_t ANi
     }
 }
 
-bool TIMSysState::Start() {
+bool TIMSysState::Start(bool AUserAsked) {
     if (!IsInstanceMutexHeld()) {
         if (IsUserLoggedOn(IMUserName())) {
             TIMFormManager::Instance().ShowMessage(
@@ -212,7 +212,7 @@ bool TIMSysState::Start() {
                 });
                 FIMLogger->SetConnectWaiter(FConnectWaiter);
                 FState = tsLoging;
-                FIMLogger->Log({});
+                FIMLogger->Log({}, AUserAsked);
                 return true;
             }
             case tsLoging:

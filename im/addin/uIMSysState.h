@@ -73,7 +73,9 @@ public:
                                const char* ANimraAddress, const char* ASessionId, bool AProxyEnable,
                                std::uint16_t AProxyPort, const char* AProxyVersion, const char* AProxyServer,
                                const char* AAuthDomain, const char* AAuthUserName, const char* AAuthPassword);
-    bool Start();
+    // AUserAsked: the user asked for it, so the log-in window takes the
+    // activation when it comes up.
+    bool Start(bool AUserAsked = false);
     // Ends everything and frees the library's singletons and this object;
     // always false.
     static bool Quit();

@@ -74,11 +74,14 @@ std::string GetEmotionUrl();
 
 // --- received texts -----------------------------------------------------------------
 
-// The lengths the editors give these texts, in UTF-16 units (names and
-// group descriptions 30, a signature 100, a bulletin 200). What other users
-// and the servers send is held to them, so no list row, header or hint has
-// to lay out tens of thousands of characters.
+// The lengths the editors give these texts, in UTF-16 units (names, mail
+// aliases and group descriptions 30, a signature and the text attached to a
+// friend or group request 100, a bulletin 200). What other users and the
+// servers send is held to them, so no list row, header or hint has to lay
+// out tens of thousands of characters.
 inline constexpr std::size_t kIMNameLength = 30;
+inline constexpr std::size_t kIMMailAliasLength = 30;
+inline constexpr std::size_t kIMRequestTextLength = 100;
 inline constexpr std::size_t kIMSignatureLength = 100;
 inline constexpr std::size_t kIMDescriptionLength = 30;
 inline constexpr std::size_t kIMBulletinLength = 200;

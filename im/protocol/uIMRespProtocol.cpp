@@ -15,8 +15,10 @@ using msgframe::TBaseNimraMessage;
 using msgframe::TStreamSerializer;
 using Box = std::unique_ptr<TIMRecordBox>;
 
-// Names, signatures, descriptions and bulletins of a decoded record (and of
-// the records it lists) held to their editors' lengths, by field name.
+// Names, mail aliases, signatures, descriptions, bulletins and the texts
+// attached to requests of a decoded record (and of the records it lists)
+// held to their editors' lengths, by field name. A system message's remark
+// is the group's name.
 template <class T>
 concept RecordList = !std::is_same_v<T, std::string> && requires(T & v) {
     v.begin();
@@ -47,6 +49,20 @@ void HoldReceivedTexts(T& x) {
         IM_HOLD(GrpName, kIMNameLength)
         IM_HOLD(GroupName, kIMNameLength)
         IM_HOLD(TeamName, kIMNameLength)
+        IM_HOLD(Remark, kIMNameLength)
+        IM_HOLD(MailAlias, kIMMailAliasLength)
+        IM_HOLD(IMMailAlias, kIMMailAliasLength)
+        IM_HOLD(EmailAlias, kIMMailAliasLength)
+        IM_HOLD(IMUserMailAlias, kIMMailAliasLength)
+        IM_HOLD(SendIMUserMailAlias, kIMMailAliasLength)
+        IM_HOLD(RecvIMUserMailAlias, kIMMailAliasLength)
+        IM_HOLD(SendUserMailAlias, kIMMailAliasLength)
+        IM_HOLD(ConfirmMailAlias, kIMMailAliasLength)
+        IM_HOLD(CreateUserMailAlias, kIMMailAliasLength)
+        IM_HOLD(ReqContent, kIMRequestTextLength)
+        IM_HOLD(InvitMessage, kIMRequestTextLength)
+        IM_HOLD(SysInfo, kIMRequestTextLength)
+        IM_HOLD(RespSysInfo, kIMRequestTextLength)
         IM_HOLD(Signature, kIMSignatureLength)
         IM_HOLD(Sign, kIMSignatureLength)
         IM_HOLD(GrpDesc, kIMDescriptionLength)

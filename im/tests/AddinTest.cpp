@@ -42,6 +42,7 @@ struct FormRecord {
     std::optional<bool> success;
     bool visible = false;
     int shownFront = 0;
+    std::optional<bool> userAsked;
     bool alive = false;
     ILumoLogInForm::TLogEvent logEvent;
     std::function<void()> successEvent;
@@ -59,6 +60,7 @@ public:
     void SetIsSuccess(bool v) override { r->success = v; }
     void PostMessage(std::uint32_t m, std::int64_t w) override { r->posted.emplace_back(m, w); }
     bool IsVisible() override { return r->visible; }
+    void SetUserAsked(bool v) override { r->userAsked = v; }
     void ShowFront() override { ++r->shownFront; }
 
 private:
@@ -304,6 +306,40 @@ TEST(IMLogging, TheWindowGetsTheMailThenTheDigestLogsOn) {
 // The panel of a logged-on user frees the user on its way, who saves his
 // cache file through the client's and the cache's objects: a quit frees it
 // at once, while they are still there, not later from the loop.
+// Whether the window takes the activation follows who started the log-on:
+// the user's command does, the start by itself after the login does not;
+// asking again before the mail answer showed the window lets it take it
+// then, and asking once it is up brings it forward.
+TEST(IMLogging, AStartTheUserAskedForLetsItsWindowTakeTheActivation) {
+    Rig rig;
+    rig.withForm();
+    rig.server.answer([](const NimraRequest& r) -> std::optional<NimraReply> {
+        if (r.commandTag == kIM + 1571)
+            return NimraReply{2, mailAnswer(0, "")};
+        return std::nullopt;
+    });
+    ASSERT_TRUE(rig.init());
+    TIMSysState& state = TIMSysState::CreateSysState();
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        rig.form->userAsked.reset();
+        ASSERT_TRUE(state.Start(asked));
+        EXPECT_EQ(rig.form->userAsked, asked);
+        ASSERT_TRUE(pumpUntil(IMMainTarget(), [&] { return !rig.form->posted.empty(); }));
+        // The user cancels: the next start makes a new window.
+        rig.form->logEvent(true, "", "");
+        ASSERT_TRUE(pumpUntil(IMMainTarget(), [&] { return state.State() == tsInit && !rig.form->alive; }));
+        rig.form->posted.clear();
+    }
+    ASSERT_TRUE(state.Start(false));
+    ASSERT_TRUE(state.Start(true));  // the window not shown yet
+    EXPECT_EQ(rig.form->userAsked, true);
+    EXPECT_EQ(rig.form->shownFront, 0);
+    rig.form->visible = true;
+    ASSERT_TRUE(state.Start(true));
+    EXPECT_EQ(rig.form->shownFront, 1);
+}
+
 TEST(IMSysState, QuitFreesThePanelBeforeTheClientAndTheCache) {
     struct Panel : ILumoMainForm {
         explicit Panel(std::shared_ptr<std::optional<bool>> AClientAtFree) : clientAtFree(std::move(AClientAtFree)) {}

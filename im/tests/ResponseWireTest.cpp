@@ -245,7 +245,7 @@ TEST(ResponseWire, NamesSignaturesAndBulletinsAreHeldToTheirEditorsLengths) {
     EXPECT_EQ(members.MemberList[0].IMUserName, name.substr(0, 1 + 3 * 29));
     EXPECT_EQ(units(members.MemberList[0].Signature), 100u);
     EXPECT_EQ(units(members.MemberList[0].DisplayName), 30u);
-    EXPECT_EQ(members.MemberList[0].IMUserMailAlias, "alias");  // other texts as they came
+    EXPECT_EQ(members.MemberList[0].IMUserMailAlias, "alias");
 
     const TArrayGrpInfo friends = decoded<TArrayGrpInfo>(
         {kIM + 1504, 16, be16(1) + "\x01" + text(name) + be16(1) + be32(7) + text(name) + text("a") + "\x05"});
@@ -269,6 +269,26 @@ TEST(ResponseWire, NamesSignaturesAndBulletinsAreHeldToTheirEditorsLengths) {
     ASSERT_EQ(recent.size(), 1u);
     EXPECT_EQ(units(recent[0].PersonName), 30u);
     EXPECT_EQ(units(recent[0].Sign), 100u);
+
+    // Mail aliases 30, a system message's group name (its remark) 30, the
+    // texts attached to requests and invitations 100.
+    const TArrayGrpInfo aliased = decoded<TArrayGrpInfo>(
+        {kIM + 1504, 16, be16(1) + "\x01" + text("g") + be16(1) + be32(7) + text("n") + text(longest) + "\x05"});
+    EXPECT_EQ(units(aliased[0].GrpMemberlist[0].IMUserMailAlias), 30u);
+    const std::string item = be32(9) + text("s") + text("r") + be32(1) + text("n1") + text(longest) + be32(2) +
+                             text("n2") + text(longest) + "\x03" + text(longest) + text(longest) + "\x01\x01";
+    const TSysInfoItemList sys = decoded<TSysInfoItemList>({kIM + 1501, 17, be16(1) + item + be32(77) + text(longest)});
+    ASSERT_EQ(sys.size(), 1u);
+    for (const std::string* alias : {&sys[0].SendIMUserMailAlias, &sys[0].RecvIMUserMailAlias})
+        EXPECT_EQ(units(*alias), 30u);
+    EXPECT_EQ(units(sys[0].Remark), 30u);
+    EXPECT_EQ(units(sys[0].SysInfo), 100u);
+    EXPECT_EQ(units(sys[0].RespSysInfo), 100u);
+    const TRecvGroupInvitInfo invit = decoded<TRecvGroupInvitInfo>(
+        {kNIMRA + 1557, 16,
+         be32(1) + text("t") + be32(2) + text("p") + text("p@x") + be32(3) + text("g") + text(longest)});
+    EXPECT_EQ(units(invit.InvitMessage), 100u);
+    EXPECT_EQ(invit.InvitPersonEmail, "p@x") << "other texts as they came";
 
     // A character outside the basic plane takes two units and is never split.
     std::string wide;

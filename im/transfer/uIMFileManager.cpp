@@ -18,49 +18,47 @@ namespace {
 
 std::atomic<int> gRunningWorkers{0};
 
-// What a transfer shares with its worker. The worker holds it, so it stays
-// whole while the worker runs, even after its transfer (or the manager) has
-// gone: a worker still connecting is told to stop and left to end on its
-// own, never joined on the main thread.
+}  // namespace
+
+// What a transfer shares with its worker: the worker's socket among it, so
+// that a stop cuts the worker's connect or blocked I/O wherever it waits.
+// The manager keeps each worker and joins it when it goes, which a stop
+// makes prompt: nothing of the library runs on after its manager.
 struct TransferLink {
     std::atomic<bool> Stop{false};
+    std::atomic<bool> Done{false};  // the worker has returned
     std::atomic<std::uint64_t> Progress{0};
     std::mutex Lock;
     std::condition_variable GoChanged;
     bool Go = false;
-    // Set once connected (under Lock), so a stop can wake its blocked I/O.
-    platform::net::TcpSocket* Socket = nullptr;
+    platform::net::TcpSocket Socket;
 
     void Halt() {
-        std::lock_guard<std::mutex> g(Lock);
-        Stop = true;
-        GoChanged.notify_all();
-        if (Socket)
-            Socket->shutdown();
+        {
+            std::lock_guard<std::mutex> g(Lock);
+            Stop = true;
+            GoChanged.notify_all();
+        }
+        Socket.abort();
     }
     void Release() {
         std::lock_guard<std::mutex> g(Lock);
         Go = true;
         GoChanged.notify_all();
     }
-    // False when a stop came during the connect: the socket is not published.
-    bool Publish(platform::net::TcpSocket& ASocket) {
-        std::lock_guard<std::mutex> g(Lock);
-        if (Stop)
-            return false;
-        Socket = &ASocket;
-        return true;
-    }
-    void Unpublish() {
-        std::lock_guard<std::mutex> g(Lock);
-        Socket = nullptr;
-    }
 };
 
-// Counts a worker from its start to its end (tests wait for none running).
+namespace {
+
+// Counts a worker from its start to its end (tests wait for none running)
+// and marks its link done.
 struct WorkerMark {
-    WorkerMark() { ++gRunningWorkers; }
-    ~WorkerMark() { --gRunningWorkers; }
+    explicit WorkerMark(TransferLink& ALink) : Link(ALink) { ++gRunningWorkers; }
+    ~WorkerMark() {
+        --gRunningWorkers;
+        Link.Done = true;
+    }
+    TransferLink& Link;
     WorkerMark(const WorkerMark&) = delete;
     WorkerMark& operator=(const WorkerMark&) = delete;
 };
@@ -95,9 +93,8 @@ struct TIMFileManager::Transfer {
     void Halt() { Link->Halt(); }
     void Release() { Link->Release(); }
     std::uint64_t Progress() const { return Link->Progress; }
-    // The worker keeps what it shares and ends by itself once told to stop
-    // (at the latest when its connect times out); what it posts then finds
-    // no transfer.
+    // The worker, told to stop, ends promptly (its manager joins it); what it
+    // posts then finds no transfer.
     ~Transfer() { Halt(); }
 };
 
@@ -114,6 +111,25 @@ TIMFileManager::~TIMFileManager() {
     // The alive mark goes first: what a worker still posts is dropped.
     FAlive.reset();
     FTransfers.clear();
+    // Every worker was told to stop (its socket aborted, its wait cut): each
+    // returns at once, and is joined before the manager's code can go.
+    for (TWorker& w : FWorkers) {
+        w.Link->Halt();
+        if (w.Thread.joinable())
+            w.Thread.join();
+    }
+}
+
+void TIMFileManager::StartWorker(const std::shared_ptr<TransferLink>& ALink, std::function<void()> ABody) {
+    FThread.check();
+    // Workers that returned are joined here, so the list holds the running ones.
+    std::erase_if(FWorkers, [](TWorker& w) {
+        if (!w.Link->Done)
+            return false;
+        w.Thread.join();
+        return true;
+    });
+    FWorkers.push_back({ALink, std::thread(std::move(ABody))});
 }
 
 void TIMFileManager::InitCallBack() {
@@ -166,6 +182,20 @@ void TIMFileManager::Post(const std::string& ATag, std::function<void(Transfer&)
 
 // Any thread: touches only the copies it is given; the step runs on the
 // main thread once the manager is known to be alive.
+std::function<void()> TIMFileManager::ProgressReport(const std::function<void(std::function<void(Transfer&)>)>& APost,
+                                                     std::chrono::milliseconds AInterval) {
+    return [this, APost, AInterval, last = std::chrono::steady_clock::now() - AInterval]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < AInterval)
+            return;
+        last = now;
+        APost([this](Transfer& t) {
+            if (t.IsFile() && FEvents.OnProgress)
+                FEvents.OnProgress(t.Tag, t.Progress());
+        });
+    };
+}
+
 void TIMFileManager::PostStep(const platform::MsgTarget::Handle& AMain, const std::weak_ptr<bool>& AAlive,
                               TIMFileManager* ASelf, const std::string& ATag, std::function<void(Transfer&)> AStep) {
     AMain.post([alive = AAlive, ASelf, ATag, AStep = std::move(AStep)] {
@@ -260,71 +290,61 @@ void TIMFileManager::StartSender(Transfer& T) {
                                     connectTimeout = FSettings.ConnectTimeout;
     const auto post = [main = FMain, alive = std::weak_ptr<bool>(FAlive), self = this, tag](
                           std::function<void(Transfer&)> AStep) { PostStep(main, alive, self, tag, std::move(AStep)); };
-    std::thread([this, link = T.Link, post, host, port, identity, local, crc, interval, timeout, connectTimeout] {
-        WorkerMark mark;
-        platform::net::TcpSocket socket;
-        if (ConnectToFileServer(socket, host, port, identity, crc, connectTimeout) != 0) {
-            post([this](Transfer& t) {
-                WriteIMLog("IMFileReceiver.ConnectToServer failed");
-                SocketFailed(t);
-            });
-            return;
-        }
-        if (!link->Publish(socket))
-            return;
-        post([this](Transfer& t) {
-            WriteIMLog("发送方建立socket连接成功");
-            Status(t, "建立连接");
-            TSendFileInfo info;
-            info.TaskTag = t.Tag;
-            info.SendCUserID = FSelfId;
-            info.RecvCUserID = t.Peer;
-            info.FileName = t.Name;
-            info.FileSize = std::uint32_t(t.Size);
-            info.SendTime = GetNowStamp();
-            info.SenderIdentify = t.OwnIdentity;
-            info.ReceiverIdentify = t.PeerIdentity;
-            info.TransType = 1;
-            FClient.NotifySendFileInfo(info);
-            WriteIMLog("开始传送文件通知服务器(1903)");
-        });
-        {
-            std::unique_lock<std::mutex> lock(link->Lock);
-            link->GoChanged.wait(lock, [&] { return link->Go || link->Stop; });
-        }
-        if (link->Stop) {
-            link->Unpublish();
-            return;
-        }
-        auto last = std::chrono::steady_clock::now() - interval;
-        const auto report = [&] {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - last < interval)
-                return;
-            last = now;
-            post([this](Transfer& t) {
-                if (t.IsFile() && FEvents.OnProgress)
-                    FEvents.OnProgress(t.Tag, t.Progress());
-            });
-        };
-        const StreamResult r = SendFileStream(socket, local, identity, link->Progress, link->Stop, timeout, report);
-        link->Unpublish();
-        post([this, r](Transfer& t) {
-            if (t.Closing)
-                return;
-            if (r != StreamResult::Success) {
-                SocketFailed(t);
+    StartWorker(
+        T.Link, [this, link = T.Link, post, host, port, identity, local, crc, interval, timeout, connectTimeout] {
+            WorkerMark mark(*link);
+            platform::net::TcpSocket& socket = link->Socket;
+            if (ConnectToFileServer(socket, host, port, identity, crc, connectTimeout) != 0) {
+                if (link->Stop)
+                    return;
+                post([this](Transfer& t) {
+                    WriteIMLog("IMFileReceiver.ConnectToServer failed");
+                    SocketFailed(t);
+                });
                 return;
             }
-            if (t.IsFile() && FEvents.OnProgress)
-                FEvents.OnProgress(t.Tag, t.Progress());
-            FClient.NotifyEndSend(t.Tag, t.Name, 0);
-            WriteIMLog("结束传送文件通知对方(1904)");
-            if (t.IsFile() && FEvents.OnSucceeded)
-                FEvents.OnSucceeded(t.Tag);
-            Close(t, tfrSuccess);
+            if (link->Stop)
+                return;
+            post([this](Transfer& t) {
+                WriteIMLog("发送方建立socket连接成功");
+                Status(t, "建立连接");
+                TSendFileInfo info;
+                info.TaskTag = t.Tag;
+                info.SendCUserID = FSelfId;
+                info.RecvCUserID = t.Peer;
+                info.FileName = t.Name;
+                info.FileSize = std::uint32_t(t.Size);
+                info.SendTime = GetNowStamp();
+                info.SenderIdentify = t.OwnIdentity;
+                info.ReceiverIdentify = t.PeerIdentity;
+                info.TransType = 1;
+                FClient.NotifySendFileInfo(info);
+                WriteIMLog("开始传送文件通知服务器(1903)");
+            });
+            {
+                std::unique_lock<std::mutex> lock(link->Lock);
+                link->GoChanged.wait(lock, [&] { return link->Go || link->Stop; });
+            }
+            if (link->Stop)
+                return;
+            const auto report = ProgressReport(post, interval);
+            const StreamResult r = SendFileStream(socket, local, identity, link->Progress, link->Stop, timeout, report);
+            post([this, r](Transfer& t) {
+                if (t.Closing)
+                    return;
+                if (r != StreamResult::Success) {
+                    SocketFailed(t);
+                    return;
+                }
+                if (t.IsFile() && FEvents.OnProgress)
+                    FEvents.OnProgress(t.Tag, t.Progress());
+                FClient.NotifyEndSend(t.Tag, t.Name, 0);
+                WriteIMLog("结束传送文件通知对方(1904)");
+                if (t.IsFile() && FEvents.OnSucceeded)
+                    FEvents.OnSucceeded(t.Tag);
+                Close(t, tfrSuccess);
+            });
         });
-    }).detach();
 }
 
 // --- receivers -----------------------------------------------------------------------------
@@ -444,9 +464,9 @@ void TIMFileManager::StartReceiver(Transfer& T) {
                                     connectTimeout = FSettings.ConnectTimeout;
     const auto post = [main = FMain, alive = std::weak_ptr<bool>(FAlive), self = this, tag](
                           std::function<void(Transfer&)> AStep) { PostStep(main, alive, self, tag, std::move(AStep)); };
-    std::thread([this, link = T.Link, post, host, port, identity, folder, name, size, interval, timeout,
-                 connectTimeout] {
-        WorkerMark mark;
+    StartWorker(T.Link, [this, link = T.Link, post, host, port, identity, folder, name, size, interval, timeout,
+                         connectTimeout] {
+        WorkerMark mark(*link);
         auto fail = [this, &post](const std::string& ALog) {
             post([this, ALog](Transfer& t) {
                 WriteIMLog(ALog);
@@ -459,13 +479,14 @@ void TIMFileManager::StartReceiver(Transfer& T) {
             fail("IMFileReceiver: " + error);
             return;
         }
-        platform::net::TcpSocket socket;
+        platform::net::TcpSocket& socket = link->Socket;
         if (ConnectToFileServer(socket, host, port, identity, 0, connectTimeout) != 0) {
             file.Abandon();
-            fail("IMFileReceiver.ConnectToServer failed");
+            if (!link->Stop)
+                fail("IMFileReceiver.ConnectToServer failed");
             return;
         }
-        if (!link->Publish(socket)) {
+        if (link->Stop) {
             file.Abandon();
             return;
         }
@@ -475,19 +496,8 @@ void TIMFileManager::StartReceiver(Transfer& T) {
             FClient.SendReturnFileServerAddress(t.DestAddress, t.Peer, t.Tag, t.OwnIdentity);
             Status(t, "文件接收中");
         });
-        auto last = std::chrono::steady_clock::now() - interval;
-        const auto report = [&] {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - last < interval)
-                return;
-            last = now;
-            post([this](Transfer& t) {
-                if (t.IsFile() && FEvents.OnProgress)
-                    FEvents.OnProgress(t.Tag, t.Progress());
-            });
-        };
+        const auto report = ProgressReport(post, interval);
         const StreamResult r = ReceiveFileStream(socket, file, link->Progress, link->Stop, timeout, report);
-        link->Unpublish();
         std::optional<std::filesystem::path> whole;
         if (r == StreamResult::Success)
             whole = file.Finish();
@@ -510,7 +520,7 @@ void TIMFileManager::StartReceiver(Transfer& T) {
             WriteIMLog("发送了传输结果");
             Close(t, tfrSuccess);
         });
-    }).detach();
+    });
 }
 
 // --- notices -------------------------------------------------------------------------------

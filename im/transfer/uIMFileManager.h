@@ -1,11 +1,14 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "im/common/IMHandlerToken.h"
 #include "im/transfer/uIMFileTransfer.h"
@@ -18,11 +21,14 @@
 // Notices and the transfers' state live on the IM core's main thread; each
 // transfer's worker thread connects, streams and posts what happened back
 // there, to the transfer's tag (a transfer gone by then drops it). A
-// transfer that goes stops its worker and does not wait for it. What the
-// chat windows show comes out through TIMTransferEvents.
+// transfer that goes stops its worker (its socket aborted, its waits cut);
+// the manager joins its workers when it goes, so none runs the library's
+// code after it. What the chat windows show comes out through
+// TIMTransferEvents.
 namespace im {
 
 class TIMClient;
+struct TransferLink;
 struct TIMSendMsgInfoRec;
 
 // A transfer offer as the receiving chat window gets it.
@@ -110,17 +116,25 @@ public:
     // A received file's final path once whole.
     std::filesystem::path ReceivedFile(const std::string& AGuidStr) const;
     std::size_t Count() const { return FTransfers.size(); }
-    // Workers still running, of every manager (a stopped one ends by itself
-    // once its connect or I/O returns).
+    // Workers still running, of every manager.
     static int RunningWorkers();
 
 private:
     struct Transfer;
+    struct TWorker {
+        std::shared_ptr<TransferLink> Link;
+        std::thread Thread;
+    };
+    // Starts a transfer's worker (joining those that returned).
+    void StartWorker(const std::shared_ptr<TransferLink>& ALink, std::function<void()> ABody);
     Transfer* Find(const std::string& ATag) const;
     // Runs on the main thread for the tag's transfer, if it is still there.
     void Post(const std::string& ATag, std::function<void(Transfer&)> AStep);
     static void PostStep(const platform::MsgTarget::Handle& AMain, const std::weak_ptr<bool>& AAlive,
                          TIMFileManager* ASelf, const std::string& ATag, std::function<void(Transfer&)> AStep);
+    // A worker's progress notice for its transfer, at most one per interval.
+    std::function<void()> ProgressReport(const std::function<void(std::function<void(Transfer&)>)>& APost,
+                                         std::chrono::milliseconds AInterval);
     void Close(Transfer& T, TFileResult AResult);
     void SocketFailed(Transfer& T);
     void Status(Transfer& T, const std::string& AText);
@@ -147,6 +161,7 @@ private:
     TIMTransferCounts FCounts;
     std::map<std::string, std::unique_ptr<Transfer>> FTransfers;
     TIMHandlerTokens FClientHandlers;
+    std::vector<TWorker> FWorkers;
     // Last: posted steps see it gone before anything else goes.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -57,6 +57,8 @@ TIMTransferEvents TIMChatTransfers::Events() {
     e.OnPictureOffer = guard([this](const TFileMsgSendFile& AOffer) { PictureOffer(AOffer); });
     e.OnMessageBox = guard([](const std::string& AText) {
         auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf8("提示"), QString::fromStdString(AText));
+        // It names a peer's file: shown as written.
+        box->setTextFormat(Qt::PlainText);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
     });

@@ -807,7 +807,10 @@ void TIMDetailList::DrawNode(gfx::Canvas& ACanvas, const TIMTreeNode* ANode, con
     PrepareFont(ACanvas, 8);
     ACanvas.setTextColor(ANode == CurrentNode() ? kRed : kBlack);
     const int x = ARow.left + 40 + 10, y = ARow.top + 6;
-    const std::string text = p.PersonBaseInfo().IMUserName + "(" + p.PersonBaseInfo().IMUserMailAlias + ")";
+    // The name and alias come held to their editors' lengths; the row still
+    // cuts what does not fit its width.
+    const std::string text = CutWithDots(
+        ACanvas, p.PersonBaseInfo().IMUserName + "(" + p.PersonBaseInfo().IMUserMailAlias + ")", x, ARow.right);
     ACanvas.textOut(x, y, text);
     const std::string& sign = p.PersonStateInfo().Signature;
     if (sign.empty())

@@ -1,6 +1,7 @@
 #include "im/ui/uLumoLogInForm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -118,10 +119,14 @@ public:
         if (FForm)
             FForm->PostFormMessage(AMessage, AWParam);
     }
+    void SetUserAsked(bool AValue) override {
+        if (FForm)
+            FForm->SetUserAsked(AValue);
+    }
     bool IsVisible() override { return FForm && FForm->isVisible(); }
     void ShowFront() override {
         if (FForm)
-            FForm->ShowUp();
+            FForm->ShowFront();
     }
 
 private:
@@ -300,11 +305,13 @@ void TLumoLogInForm::ShowLogInPage() {
 
 void TLumoLogInForm::ShowUp() {
     FThread.check();
-    // It comes up over the terminal; keys the user is typing into another
-    // window of the program stay there, and the password box has the focus
-    // once the user comes to it.
+    // It comes up over the terminal. Asked for, it takes the keys at once
+    // (the password typed next must not land in the terminal's smart input);
+    // come up by itself, keys the user is typing into another window of the
+    // program stay there, and the password box has the focus once the user
+    // comes to it.
     QWidget* active = QApplication::activeWindow();
-    const bool elsewhere = active && active != this;
+    const bool elsewhere = !FUserAsked && active && active != this;
     setAttribute(Qt::WA_ShowWithoutActivating, elsewhere);
     if (isMinimized())
         showNormal();
@@ -314,6 +321,14 @@ void TLumoLogInForm::ShowUp() {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (!elsewhere)
         activateWindow();
+}
+
+void TLumoLogInForm::ShowFront() {
+    FThread.check();
+    FUserAsked = true;
+    ShowUp();
+    if (FpcMain->currentWidget() == FtsLogin && FedtPassword->isEnabled() && !focusWidget())
+        FedtPassword->setFocus();
 }
 
 // The page's browser, made on the first page that needs it: the log-in
@@ -359,9 +374,15 @@ void TLumoLogInForm::ForgetPassword() {
                                    platform::http::percentEncode(FedtAccount->text().toStdString())));
 }
 
-void TLumoLogInForm::btnCloseClick() {
-    close();
-    FireCancel();
+void TLumoLogInForm::btnCloseClick() { close(); }
+
+void TLumoLogInForm::closeEvent(QCloseEvent* AEvent) {
+    // The window manager's close (Alt+F4) as the own button's: the log-on
+    // ends, so the command starts a new one (a hidden window would leave
+    // the log-on waiting for good, and the command only showing it).
+    QWidget::closeEvent(AEvent);
+    if (AEvent->isAccepted())
+        FireCancel();
 }
 
 void TLumoLogInForm::FireCancel() {

@@ -49,6 +49,10 @@ public:
     void SetLogText(const std::string& AValue) { FLogText = AValue; }
     bool IsSuccess() const { return FIsSuccess; }
     void SetIsSuccess(bool AValue) { FIsSuccess = AValue; }
+    // The user asked for the log-on: the window takes the activation when
+    // it comes up (ShowUp).
+    bool UserAsked() const { return FUserAsked; }
+    void SetUserAsked(bool AValue) { FUserAsked = AValue; }
 
     // The two messages, handled from the event loop.
     void PostFormMessage(std::uint32_t AMessage, std::int64_t AWParam);
@@ -57,11 +61,16 @@ public:
 
     void ShowLogInPage();
     void ShowActivationPage();
-    // Shown over the other windows; activated only when no other window of
-    // the program has the activation (the user typing there keeps it).
+    // Shown over the other windows; activated when the user asked for it or
+    // no other window of the program has the activation (the user typing
+    // there keeps it while the log-on started by itself).
     void ShowUp();
+    // Asked for again: in front with the activation, the password box
+    // focused unless the user went to another box of the window.
+    void ShowFront();
     void LogIn();
     void ForgetPassword();
+    // Closes the window; a close by any means ends the log-on.
     void btnCloseClick();
 
     // The controls (tests and the screen dump read them).
@@ -79,6 +88,7 @@ public:
     TCommonWebBrowser* RegBrowser() const { return FRegBrowser; }
 
 protected:
+    void closeEvent(QCloseEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
 
@@ -110,6 +120,7 @@ private:
     std::string FLogName;
     std::function<void()> FSuccessEvent;
     bool FIsSuccess = false;
+    bool FUserAsked = false;
     std::string FLogText;
 };
 

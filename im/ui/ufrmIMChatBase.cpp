@@ -62,6 +62,12 @@ QIcon skinIcon(const TConfigerData& ADocument, std::initializer_list<std::string
     return {};
 }
 
+// The box of a link loss: one for all chats, freed with the chat it sits on.
+QPointer<QMessageBox>& LinkLostBox() {
+    static QPointer<QMessageBox> box;
+    return box;
+}
+
 constexpr int kFontSizes[] = {10, 12, 14, 18, 24, 36};
 constexpr std::uint32_t kTypedBack = 16316664;  // 0xF8F8F8
 // The transfer list in place: popped up at (300, 100), 270 wide.
@@ -577,15 +583,18 @@ void TIMChatBaseForm::DisplayAMsg(std::unique_ptr<TIMSendMsgInfoRec> AMsg, bool 
     FlashIfInactive();
 }
 
+bool TIMChatBaseForm::HoldsTheFocus() const {
+    // A window of its own counts as focused while active; a page in place
+    // only while the focus is inside it (a chat behind another tab never,
+    // though its window, the panel, is active).
+    return FChatMode == twSingle ? isActiveWindow() : isVisible() && isAncestorOf(QApplication::focusWidget());
+}
+
 void TIMChatBaseForm::FlashIfInactive() {
     FThread.check();
     if (!OnFlashWindow || FEditor->hasFocus())
         return;
-    // A window of its own counts as focused while active; a page in place
-    // only while the focus is inside it (a chat behind another tab never).
-    const bool focused =
-        FChatMode == twSingle ? isActiveWindow() : isVisible() && isAncestorOf(QApplication::focusWidget());
-    if (!focused)
+    if (!HoldsTheFocus())
         OnFlashWindow();
 }
 
@@ -611,10 +620,16 @@ void TIMChatBaseForm::SetIsConnect(bool AValue) {
     FToolHost->update();
     FFontBar->setEnabled(AValue);
     FFriendState->setText(AValue ? QString() : chatText("与服务器断开连接。"));
-    if (lost && isActiveWindow()) {
+    // One box for the loss, from the chat the user is in (every chat is told
+    // in turn), and it goes when the link returns.
+    QPointer<QMessageBox>& box = LinkLostBox();
+    if (AValue) {
+        if (box)
+            box->close();
+    } else if (lost && !box && HoldsTheFocus()) {
         // Told without waiting: the window's loop keeps running.
-        auto* box = new QMessageBox(QMessageBox::Information, chatText("提示"), chatText("与服务器断开连接。"),
-                                    QMessageBox::Ok, this);
+        box = new QMessageBox(QMessageBox::Information, chatText("提示"), chatText("与服务器断开连接。"),
+                              QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }

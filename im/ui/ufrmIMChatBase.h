@@ -111,6 +111,9 @@ public:
     // A shown received message or picture: the owner is told when neither
     // the window nor its input has the focus.
     void FlashIfInactive();
+    // The user is in this chat: its own window is active, or, in place, the
+    // focus is inside its page.
+    bool HoldsTheFocus() const;
     void CloseChat();
     // The title strip's close: as CloseChat.
     void CloseForm() override { CloseChat(); }

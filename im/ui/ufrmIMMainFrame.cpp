@@ -12,10 +12,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <cmath>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/ui/QtLoop.h"
 #include "core/ui/ZrQtBoundary.h"
@@ -98,6 +103,23 @@ template <class T>
 void ShowMainFrameDialog(TIMDialogKind AKind) {
     if (T* form = IMDialogs().DialogAs<T>(AKind))
         form->ShowNormal();
+}
+
+// The "连接" workers, kept so that the add-in's end can join them.
+struct TReconnectWorkers {
+    std::mutex Lock;
+    std::vector<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> Threads;
+    std::atomic<int> Running{0};
+    // Where the add-in's end did not join them, the library's unload does.
+    ~TReconnectWorkers() {
+        for (auto& w : Threads)
+            if (w.first.joinable())
+                w.first.join();
+    }
+};
+TReconnectWorkers& ReconnectWorkers() {
+    static TReconnectWorkers workers;
+    return workers;
 }
 
 }  // namespace
@@ -381,21 +403,49 @@ void TfrmIMMainFrame::lblConnectClick() {
     FReconnecting = true;
     // Connecting, agreeing a key and logging in wait on the server: never on
     // the UI thread, which is never made to wait for the worker either.
-    std::thread([job = std::move(job), self = FWeak.ref()] {
-        bool ok = false;
-        try {
-            ok = job();
-        } catch (const std::exception& e) {
-            WriteIMLog(std::string("ManualReConnect: ") + e.what());
-        } catch (...) {
-            WriteIMLog("ManualReConnect: failed");
-        }
-        core::PostToQtLoop([self, ok] {
-            if (TfrmIMMainFrame* frame = self.get())
-                frame->ManualReConnectDone(ok);
-        });
-    }).detach();
+    TReconnectWorkers& workers = ReconnectWorkers();
+    std::lock_guard lock(workers.Lock);
+    // Those that returned are joined here, so the list holds the running ones.
+    std::erase_if(workers.Threads, [](auto& w) {
+        if (!*w.second)
+            return false;
+        w.first.join();
+        return true;
+    });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    ++workers.Running;
+    workers.Threads.emplace_back(std::thread([job = std::move(job), self = FWeak.ref(), done] {
+                                     bool ok = false;
+                                     try {
+                                         ok = job();
+                                     } catch (const std::exception& e) {
+                                         WriteIMLog(std::string("ManualReConnect: ") + e.what());
+                                     } catch (...) {
+                                         WriteIMLog("ManualReConnect: failed");
+                                     }
+                                     core::PostToQtLoop([self, ok] {
+                                         if (TfrmIMMainFrame* frame = self.get())
+                                             frame->ManualReConnectDone(ok);
+                                     });
+                                     --ReconnectWorkers().Running;
+                                     *done = true;
+                                 }),
+                                 done);
 }
+
+void TfrmIMMainFrame::JoinReconnectWorkers() {
+    std::vector<std::pair<std::thread, std::shared_ptr<std::atomic<bool>>>> threads;
+    {
+        TReconnectWorkers& workers = ReconnectWorkers();
+        std::lock_guard lock(workers.Lock);
+        threads.swap(workers.Threads);
+    }
+    // A worker waits on its connect (bounded by the client's connect time).
+    for (auto& [thread, done] : threads)
+        thread.join();
+}
+
+int TfrmIMMainFrame::RunningReconnects() { return ReconnectWorkers().Running; }
 
 void TfrmIMMainFrame::ManualReConnectDone(bool AOk) {
     FThread.check();

@@ -91,6 +91,11 @@ public:
     std::function<bool()> ManualReConnect;
     // A "连接" is under way (its clicks are ignored meanwhile).
     bool Reconnecting() const { return FReconnecting; }
+    // The "连接" workers outlive their frame (the frame never waits for one)
+    // but not the library: the add-in's end joins them, after which none
+    // runs. Main thread. RunningReconnects counts those not yet returned.
+    static void JoinReconnectWorkers();
+    static int RunningReconnects();
     // What the search looks through (the user's friends and groups unless set).
     void SetSearchSource(const ISearchSource* ASource) { FSearchSource = ASource; }
 

@@ -17,6 +17,7 @@
 
 #include "core/ui/HeapDialog.h"
 #include "core/ui/ModalSteps.h"
+#include "core/ui/OutsideText.h"
 
 namespace kovra {
 
@@ -312,8 +313,9 @@ void TfrmKovraGraphSeries::LBSeriesClick() {
         return;
     const bool showed = Showed;
     Showed = false;
-    lblDescContent->setText(QString::fromStdString(o->Series->Caption));
-    lbIdContent->setText(QString::fromStdString(o->Series->Identifier));
+    // A series' caption and id come with the server's data.
+    core::ui::SetOutsideText(lblDescContent, QString::fromStdString(o->Series->Caption));
+    core::ui::SetOutsideText(lbIdContent, QString::fromStdString(o->Series->Identifier));
     (o->AxisOption == TAxisOption::saoLeft ? RBLeftAxis : RBRightAxis)->setChecked(true);
     (o->ChartOption == TChartOption::scoTop      ? RBTopChart
      : o->ChartOption == TChartOption::scoMiddle ? RBMiddleChart

@@ -100,7 +100,7 @@ void TfrmKovraCustomDeleteDlg::showEvent(QShowEvent* AEvent) {
     if (FDeleteList.size() == 1) {
         GroupBox1->hide();
         Label1->setText(customDeleteText("确实要删除 \"%1\" 吗?", "Are you sure to delete \"%1\" ?")
-                            .arg(QString::fromStdString(FDeleteList[0]->IndicateName())));
+                            .arg(QString::fromStdString(FDeleteList[0]->IndicateName()).toHtmlEscaped()));
     } else {
         GroupBox1->show();
         Label1->setText(customDeleteText("确实要删除这 %1 项吗?", "Are you sure to delete these %1 items?")

@@ -545,15 +545,18 @@ void TfrmFreePadMain::RebuildPageButtons() {
                 FCurrentView->SetSelfIsDirty(true);
         });
         b->OnRButtonDown = [this](TSkinButton* button) {
-            QMenu menu(this);
+            // Opened without a loop and freed when it closes: the pad may be
+            // freed while it is open, and the menu with it.
+            auto* menu = new QMenu(this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
             const int index = button->PageIndex - 1;
-            QObject::connect(menu.addAction(QString::fromUtf8("重命名")), &QAction::triggered, this,
+            QObject::connect(menu->addAction(QString::fromUtf8("重命名")), &QAction::triggered, this,
                              [this, index] { RenamePageAt(index); });
-            QObject::connect(menu.addAction(QString::fromUtf8("排序")), &QAction::triggered, this,
+            QObject::connect(menu->addAction(QString::fromUtf8("排序")), &QAction::triggered, this,
                              [this] { ReorderPages(); });
-            QObject::connect(menu.addAction(QString::fromUtf8("删除")), &QAction::triggered, this,
+            QObject::connect(menu->addAction(QString::fromUtf8("删除")), &QAction::triggered, this,
                              [this, index] { DeleteCurrentPageAt(index); });
-            menu.exec(QCursor::pos());
+            menu->popup(QCursor::pos());
         };
         m_lstPageBtns.push_back(b);
     }

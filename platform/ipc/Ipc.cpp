@@ -62,8 +62,32 @@ bool samePeerUser(int fd) {
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::geteuid();
 }
 
+// The longest name a listener's socket takes in an event folder: "." (while
+// it starts), the process id, "-" and a counter.
+constexpr std::size_t kMaxSocketName = 1 + 10 + 1 + 10;
+
+std::string hexHash(std::string_view text) {
+    static const char hex[] = "0123456789ABCDEF";
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : text)
+        h = (h ^ c) * 1099511628211ull;
+    std::string out;
+    for (int shift = 60; shift >= 0; shift -= 4)
+        out += hex[(h >> shift) & 15];
+    return out;
+}
+
+// An event's folder: in the runtime folder, or, where a socket's address
+// there would not fit (a long $XDG_RUNTIME_DIR), in this user's short folder
+// under /tmp, named for the long folder's path, so every process of the same
+// runtime folder still finds the same one and other runtime folders stay apart.
 fs::path eventDir(std::string_view name) {
     fs::path dir = runtimeDir() / (safeName(name) + ".event");
+    if (dir.native().size() + 1 + kMaxSocketName >= sizeof(sockaddr_un::sun_path)) {
+        const fs::path shortRoot = "/tmp/tarsk-" + std::to_string(::geteuid());
+        ensurePrivateDir(shortRoot);
+        dir = shortRoot / (hexHash(dir.native()) + ".event");
+    }
     ensurePrivateDir(dir);
     return dir;
 }
@@ -138,12 +162,7 @@ std::string safeName(std::string_view name) {
     if (out.empty())
         out = "%00";
     if (out.size() > kMaxSafeName) {
-        uint64_t h = 14695981039346656037ull;  // FNV-1a over the whole name
-        for (unsigned char c : name)
-            h = (h ^ c) * 1099511628211ull;
-        std::string tail = "-";
-        for (int shift = 60; shift >= 0; shift -= 4)
-            tail += hex[(h >> shift) & 15];
+        const std::string tail = "-" + hexHash(name);  // over the whole name
         out = out.substr(0, kMaxSafeName - tail.size()) + tail;
     }
     return out;

@@ -55,7 +55,9 @@ private:
 };
 
 // The listening side of a named event: each listener has a socket in the
-// event's folder of the runtime folder, and signalEvent() reaches every
+// event's folder of the runtime folder (where a socket's address there would
+// pass the system's limit, in a folder of this user's /tmp/tarsk-<uid> named
+// for that path, checked the same way), and signalEvent() reaches every
 // listener that exists at that moment. Only peers of the same user are
 // heard. Each signal is received once; signals wait in the socket's queue
 // until received. One object is used by one thread at a time.

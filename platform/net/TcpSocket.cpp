@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -42,9 +43,26 @@ bool setBlocking(int fd, bool blocking) {
     return ::fcntl(fd, F_SETFL, flags) == 0;
 }
 
+// Waits for `fd` to become writable within `timeout`, or for `wake` to be
+// signalled (WSAEINTR).
+int pollConnect(int fd, int wake, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd p[2] = {{fd, POLLOUT, 0}, {wake, POLLIN, 0}};
+        int r = ::poll(p, 2, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+        if (r > 0)
+            return p[1].revents ? WSAEINTR : 0;
+        if (r == 0)
+            return WSAETIMEDOUT;
+        if (errno != EINTR)
+            return wsaErrorFromErrno(errno);
+    }
+}
+
 // Connects one address within `timeout`: the connected descriptor, or -1
-// with `error` set.
-int connectOne(const addrinfo& ai, std::chrono::milliseconds timeout, int& error) {
+// with `error` set. A signal on `wake` cuts the wait.
+int connectOne(const addrinfo& ai, std::chrono::milliseconds timeout, int wake, int& error) {
     int fd = ::socket(ai.ai_family, ai.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai.ai_protocol);
     if (fd < 0) {
         error = wsaErrorFromErrno(errno);
@@ -52,8 +70,7 @@ int connectOne(const addrinfo& ai, std::chrono::milliseconds timeout, int& error
     }
     int r = ::connect(fd, ai.ai_addr, ai.ai_addrlen);
     if (r != 0 && errno == EINPROGRESS) {
-        short revents = 0;
-        error = pollOne(fd, POLLOUT, timeout, revents);
+        error = pollConnect(fd, wake, timeout);
         if (error == 0) {
             int soError = 0;
             socklen_t len = sizeof soError;
@@ -171,10 +188,25 @@ int wsaErrorFromResolver(int gaiError) {
     }
 }
 
-TcpSocket::~TcpSocket() { close(); }
+TcpSocket::~TcpSocket() {
+    close();
+    if (wake_ >= 0)
+        ::close(wake_);
+}
 
 int TcpSocket::connect(std::string_view host, uint16_t port, std::chrono::milliseconds timeout) {
     close();
+    int wake = -1;
+    {
+        std::lock_guard lock(abortLock_);
+        if (aborted_)
+            return WSAEINTR;
+        if (wake_ < 0)
+            wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wake_ < 0)
+            return wsaErrorFromErrno(errno);
+        wake = wake_;
+    }
     std::string name(host);
     if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
         name = name.substr(1, name.size() - 2);
@@ -197,12 +229,19 @@ int TcpSocket::connect(std::string_view host, uint16_t port, std::chrono::millis
             error = WSAETIMEDOUT;
             break;
         }
-        int fd = connectOne(*ai, left, error);
+        int fd = connectOne(*ai, left, wake, error);
         if (fd >= 0) {
+            std::lock_guard lock(abortLock_);
+            if (aborted_) {
+                ::close(fd);
+                return WSAEINTR;
+            }
             fd_ = fd;
             sendShutdown_ = false;
             return 0;
         }
+        if (error == WSAEINTR)
+            break;
     }
     return error;
 }
@@ -270,7 +309,26 @@ int TcpSocket::shutdown(Shutdown how) {
     return ::shutdown(fd_, h) == 0 ? 0 : wsaErrorFromErrno(errno);
 }
 
+void TcpSocket::abort() {
+    std::lock_guard lock(abortLock_);
+    aborted_ = true;
+    if (wake_ >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+    }
+    if (fd_ >= 0) {
+        sendShutdown_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+    }
+}
+
+bool TcpSocket::aborted() const {
+    std::lock_guard lock(abortLock_);
+    return aborted_;
+}
+
 void TcpSocket::close() {
+    std::lock_guard lock(abortLock_);
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

@@ -61,8 +61,9 @@ struct Received {
 // A TCP client connection. Sends are serialised under a lock, so each
 // sendAll() completes or fails as a whole whichever thread calls it; one
 // other thread may receive at the same time. shutdown() may be called from
-// any thread to wake a blocked receive; close() only when no other thread
-// is using the socket. Writing to a closed peer never raises SIGPIPE.
+// any thread to wake a blocked receive, abort() from any thread at any time
+// (a connect under way included); close() only when no other thread is
+// using the socket. Writing to a closed peer never raises SIGPIPE.
 class TcpSocket {
 public:
     enum class Shutdown { Receive, Send, Both };
@@ -102,6 +103,11 @@ public:
     int waitReadable(std::chrono::milliseconds timeout);
 
     int shutdown(Shutdown how = Shutdown::Both);
+    // Any thread: a connect under way fails at once with WSAEINTR, as does
+    // every later one, and an open connection is shut down, so a blocked
+    // receive or send returns. What stops a worker before its owner goes.
+    void abort();
+    bool aborted() const;
     void close();
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
@@ -110,6 +116,11 @@ private:
     int fd_ = -1;
     std::atomic<bool> sendShutdown_{false};
     std::mutex sendLock_;
+    // abort() against connect() and close(): fd_ changes under it, and a
+    // connect waits on wake_ beside its socket.
+    mutable std::mutex abortLock_;
+    bool aborted_ = false;
+    int wake_ = -1;
 };
 
 }  // namespace platform::net

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -446,6 +448,95 @@ TEST_F(SecurityNewTest, StrategyParameterErrorsAreShown) {
     sec->SetCycleType(1120);
     sec->Prepare(140, 0, 0, {5, 5, 1, 1, 1}, 0);
     EXPECT_TRUE(box.shown.empty());
+}
+
+// The library holds each row still until it is prepared again, and drops its
+// rows with the cycle, the adjustment, the local data or the code. A fake of
+// that contract moves a prepared row to a new buffer and overwrites what it
+// left (a freed row in the library) with a mark: the object reads no mark,
+// whichever row it kept a pointer to (a trade row kept its first pointer
+// across preparations, and every row its pointer across a cycle change).
+struct MovingRows {
+    static constexpr double kFreed = -7777;
+    std::map<std::int32_t, std::unique_ptr<std::vector<double>>> held;
+    std::vector<std::unique_ptr<std::vector<double>>> left;
+    std::map<std::int32_t, std::vector<double>> next;  // what a preparation reads
+    void Leave(std::unique_ptr<std::vector<double>> row) {
+        if (!row)
+            return;
+        std::fill(row->begin(), row->end(), kFreed);
+        left.push_back(std::move(row));
+    }
+    void DropAll() {
+        for (auto& [id, row] : held)
+            Leave(std::move(row));
+        held.clear();
+    }
+};
+MovingRows rows;
+
+TTavroItemApi MovingApi() {
+    TTavroItemApi api = FakeApi();
+    api.PrepareC = [](int32_t, int32_t id, double, int32_t, const int32_t*, int32_t, double) {
+        std::unique_ptr<std::vector<double>>& row = rows.held[id];
+        rows.Leave(std::move(row));
+        row = std::make_unique<std::vector<double>>(rows.next[id]);
+        return static_cast<int32_t>(row->size());
+    };
+    api.GetCycleLengthC = [](int32_t, int32_t id, double) {
+        auto it = rows.held.find(id);
+        return it == rows.held.end() || !it->second ? 0 : static_cast<int32_t>(it->second->size());
+    };
+    api.GetCycleArrayPtrC = [](int32_t, int32_t id, double) -> const double* {
+        auto it = rows.held.find(id);
+        return it == rows.held.end() || !it->second || it->second->empty() ? nullptr : it->second->data();
+    };
+    api.SetCycleTypeC = [](int32_t, int32_t) { rows.DropAll(); };
+    api.SetHQAFInfoC = [](int32_t, uint8_t, int32_t, double) { rows.DropAll(); };
+    api.ClearLocalDataC = [](int32_t, uint8_t) { rows.DropAll(); };
+    api.SetZelmCodeC = [](int32_t, const char* c) {
+        g.code = c;
+        rows.DropAll();
+        return 1;
+    };
+    return api;
+}
+
+TEST_F(SecurityNewTest, RowsAreReadAsTheLibraryLastPreparedThem) {
+    const struct {
+        const char* change;
+        bool prepared;  // the change reads the row anew; else it drops it
+        std::function<void(TZrHQNewSecurity&, std::int32_t)> apply;
+    } changes[] = {
+        {"prepared again", true, [](TZrHQNewSecurity& s, std::int32_t id) { s.Prepare(id, 0, -1, {}, 0); }},
+        {"cycle", false, [](TZrHQNewSecurity& s, std::int32_t) { s.SetCycleType(1121); }},
+        {"adjustment", false, [](TZrHQNewSecurity& s, std::int32_t) { s.SetHQAFInfo(false, 1, 0); }},
+        {"local data", false, [](TZrHQNewSecurity& s, std::int32_t) { s.ClearLocalData(true); }},
+        {"code", false, [](TZrHQNewSecurity& s, std::int32_t) { s.SetSecurityID("000002.SZ"); }},
+    };
+    for (const auto& c : changes) {
+        for (std::int32_t id : {0, 2, 215, 223}) {
+            rows = MovingRows{};
+            ZrPtr<TZrHQNewSecurity> sec = zrMake<TZrHQNewSecurity>(MovingApi());
+            sec->SetHQSecurityManager(types.get());
+            sec->SetSecurityID("000001.SZ");
+            rows.next[id] = {1, 2, 3};
+            sec->Prepare(id, 0, -1, {}, 0);
+            double v = 0;
+            sec->GetCycleData(id, 2, v, 0);
+            EXPECT_EQ(v, 3) << id;
+            rows.next[id] = {4, 5, 6, 7};
+            c.apply(*sec, id);
+            const bool kept = c.prepared;
+            for (std::int32_t k = 0; k < 4; ++k) {
+                sec->GetCycleData(id, k, v, 0);
+                EXPECT_NE(v, MovingRows::kFreed) << c.change << " " << id << " " << k;
+                EXPECT_EQ(v, kept ? 4 + k : 0) << c.change << " " << id << " " << k;
+            }
+            EXPECT_EQ(sec->GetCycleArrayPtr(id, 0), kept ? (std::vector<double>{4, 5, 6, 7}) : std::vector<double>{})
+                << c.change << " " << id;
+        }
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ void TKLineSecuritySource::Reset() {
     m_dates.clear();
     m_times.clear();
     m_datesRead = false;
+    m_datesPrepared = false;
     for (auto& [code, other] : m_others)
         other->Reset();
 }
@@ -65,10 +66,14 @@ void TKLineSecuritySource::SetCycleType(std::int32_t cycle) {
 void TKLineSecuritySource::Prepare(std::int32_t item, const std::vector<double>& params) {
     if (!m_sec)
         return;
+    if (item != kItemDateTime && !m_datesPrepared)
+        Prepare(kItemDateTime, {});
     m_sec->Prepare(item, 0, -1, params, 0);
     m_series.erase(item);
-    if (item == kItemDateTime)
+    if (item == kItemDateTime) {
         m_datesRead = false;
+        m_datesPrepared = true;
+    }
 }
 
 std::span<const double> TKLineSecuritySource::Series(std::int32_t item) {
@@ -81,6 +86,8 @@ std::span<const double> TKLineSecuritySource::Series(std::int32_t item) {
         // preparing anything (without this the pane never had valid data).
         if (item == kItemValidity)
             Prepare(kItemValidity, {});
+        if (item == kItemDateTime && !m_datesPrepared)
+            Prepare(kItemDateTime, {});
         it = m_series.emplace(item, m_sec->GetCycleArrayPtr(item, 0)).first;
     }
     return it->second;

@@ -61,6 +61,10 @@ private:
     std::map<std::int32_t, std::vector<double>> m_series;
     std::vector<std::int32_t> m_dates, m_times;
     bool m_datesRead = false;
+    // The data object holds each row still until it is prepared: the dates
+    // are prepared once after each reset, before anything reads them or a
+    // row is prepared without them.
+    bool m_datesPrepared = false;
     // Kept for the source's life: panes hold them by pointer.
     std::map<std::string, std::unique_ptr<TKLineSecuritySource>> m_others;
     platform::ThreadAffinity FThread;

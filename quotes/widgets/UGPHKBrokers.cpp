@@ -149,8 +149,8 @@ void TGPHKBrokers::OnDataUpdate(bool bSelfUpdate) {
     if (!m_ctlReport || m_sbrVert->CaptureTrack())
         return;
     if (m_source) {
-        m_source->Prepare(kBidLevels);
-        m_source->Prepare(kAskLevels);
+        for (std::int32_t id : {kBidLevels, kAskLevels, kBidBrokers, kAskBrokers})
+            m_source->Prepare(id);
     }
     m_ctlReport->Clear();
     m_levels.clear();

@@ -115,6 +115,8 @@ void TGPOrderInfo::OnDataUpdate(bool bSelfUpdate) {
         return;
     }
     m_ctlReport->LockUpdate();
+    if (m_source)
+        m_source->Prepare(kOrderCount);
     const std::int32_t total = m_source ? m_source->Length(kOrderCount) : 0;
     TRowWindow w;
     if (total > 0) {

@@ -112,6 +112,8 @@ void TGPSpecificDeal::OnDataUpdate(bool bSelfUpdate) {
         m_bUpdateInner = false;
         return;
     }
+    if (m_source)
+        m_source->Prepare(kPartCount);
     const std::int32_t total = m_source ? m_source->Length(kPartCount) : 0;
     m_ctlReport->LockUpdate();
     if (total <= 0) {

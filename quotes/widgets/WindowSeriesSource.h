@@ -27,7 +27,9 @@ inline constexpr std::int32_t kRestoreRecords = 289;
 class IWindowSeriesSource {
 public:
     virtual ~IWindowSeriesSource() = default;
-    // The day's number of records of a count series.
+    // Reads a count series anew: the object holds it still until then.
+    virtual void Prepare(std::int32_t id) { (void)id; }
+    // The day's number of records of a count series, as last prepared.
     virtual std::int32_t Length(std::int32_t id) = 0;
     // How many records of rows first..last the object holds.
     virtual std::int32_t TransactionLength(std::int32_t id, std::int32_t first, std::int32_t last) = 0;

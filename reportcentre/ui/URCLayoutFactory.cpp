@@ -287,8 +287,9 @@ bool SetCaptionOf(QObject& AObject, const TDfmProperty& AProp) {
     if (!Is(AProp, "Caption") && !Is(AProp, "Text"))
         return false;
     const QString text = LayoutText(AProp);
+    // A layout is a server's: its captions are shown as written.
     if (auto* w = As<QLabel>(AObject))
-        w->setText(text);
+        core::ui::SetOutsideText(w, text);
     else if (auto* b = As<QAbstractButton>(AObject))
         b->setText(text);
     else if (auto* g = As<QGroupBox>(AObject))

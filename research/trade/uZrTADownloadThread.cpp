@@ -109,7 +109,7 @@ std::shared_ptr<TZrTradeItemDownloadObject> TZrUserAssociateItem::StartRequest(i
     return object;
 }
 
-bool TZrUserAssociateItem::InstallIconFile(const std::string& AData) {
+bool TZrUserAssociateItem::InstallIconFile(const std::string& AData, const std::shared_ptr<TZrTAStop>& AStop) {
     AddTALog("同步执行安装图标");
     AddTALog("保存券商图标");
     bool stored = false;
@@ -127,11 +127,12 @@ bool TZrUserAssociateItem::InstallIconFile(const std::string& AData) {
         }
     }
     AddTALog("发送图标下载完成消息");
-    FCopies.Link.Send(kTAIconStored, shared_from_this(), 0, FCopies.SendTimeout);
+    FCopies.Link.Send(kTAIconStored, shared_from_this(), 0, FCopies.SendTimeout, AStop);
     return stored;
 }
 
-bool TZrUserAssociateItem::InstallTradeAppFile(const std::string& AData, const std::string* ASignature) {
+bool TZrUserAssociateItem::InstallTradeAppFile(const std::string& AData, const std::string* ASignature,
+                                               const std::shared_ptr<TZrTAStop>& AStop) {
     AddTALog("同步执行安装" + FCopies.Name + "交易软件");
     const fs::path package = FCopies.PackageFile;
     {
@@ -153,10 +154,10 @@ bool TZrUserAssociateItem::InstallTradeAppFile(const std::string& AData, const s
     }
     const TZrAssociateItemPtr self = shared_from_this();
     AddTALog(FCopies.Name + "发送下载完成消息");
-    FCopies.Link.Send(kTAPackageStored, self, 0, FCopies.SendTimeout);
+    FCopies.Link.Send(kTAPackageStored, self, 0, FCopies.SendTimeout, AStop);
     FStatus = asDownloaded;
     AddTALog(FCopies.Name + "发送安装消息");
-    if (!FCopies.Link.Send(kTAInstallNow, self, 0, FCopies.SendTimeout)) {
+    if (!FCopies.Link.Send(kTAInstallNow, self, 0, FCopies.SendTimeout, AStop)) {
         // The window is gone: nobody installs it.
         std::lock_guard lock(TAShared().TAFileLock);
         std::error_code ec;
@@ -182,6 +183,8 @@ struct TZrTATradeAppDownloadThreadManager::TCore {
     std::vector<TAppDownloadThreadStatus> FStatus;
     std::vector<std::shared_ptr<TZrTradeItemDownloadObject>> FCurrent;
     std::atomic<bool> FTerminated{false};
+    // Fired at the manager's end: cuts a thread's wait on the window.
+    std::shared_ptr<TZrTAStop> FStop = std::make_shared<TZrTAStop>();
 
     TZrAssociateItemPtr NextTask(int AThread);
     // The request a thread waits for: the completion, or the manager's end.
@@ -226,18 +229,13 @@ TZrTATradeAppDownloadThreadManager::~TZrTATradeAppDownloadThreadManager() {
             std::lock_guard lock(object->Lock);
             object->Event.notify_all();
         }
-    // A thread inside a send to the settings window waits up to the send's
-    // time-out, one in a request's start up to the HTTP object's: it is left
-    // to end on its own (it posts nothing once it sees the end). Only the
-    // threads already done are joined.
-    for (TWorker& w : FThreadList) {
-        if (!w.Thread.joinable())
-            continue;
-        if (w.Done->load())
+    // A thread inside a send to the settings window is cut loose, one waiting
+    // for a request was woken above, and no HTTP start blocks: each returns
+    // at once, and is joined before the module's code can go.
+    FCore->FStop->Fire();
+    for (TWorker& w : FThreadList)
+        if (w.Thread.joinable())
             w.Thread.join();
-        else
-            w.Thread.detach();
-    }
 }
 
 int TZrTATradeAppDownloadThreadManager::ThreadCount() const {
@@ -354,7 +352,7 @@ void TZrTATradeAppDownloadThreadManager::TCore::Work(const TZrAssociateItemPtr& 
         return;
     }
     AddTALog("开始同步执行安装图标");
-    AItem->InstallIconFile(icon->DownloadData);
+    AItem->InstallIconFile(icon->DownloadData, FStop);
     AddTALog("完成同步执行安装图标");
     // The manager may have ended during the send to the window.
     if (FTerminated)
@@ -379,7 +377,7 @@ void TZrTATradeAppDownloadThreadManager::TCore::Work(const TZrAssociateItemPtr& 
     if (FTerminated)
         return;
     AddTALog("开始同步执行安装交易软件");
-    AItem->InstallTradeAppFile(package->DownloadData, signatureOk ? &signature->DownloadData : nullptr);
+    AItem->InstallTradeAppFile(package->DownloadData, signatureOk ? &signature->DownloadData : nullptr, FStop);
     AddTALog("完成同步执行安装交易软件");
 }
 

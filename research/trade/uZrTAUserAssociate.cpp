@@ -66,8 +66,78 @@ std::optional<TZrAssociateStatus> StatusOfName(std::string_view AName) {
 
 // --- the form link -----------------------------------------------------------
 
+void TZrTAStop::Fire() {
+    {
+        std::lock_guard lock(Lock);
+        Stopped = true;
+    }
+    Changed.notify_all();
+}
+
+bool TZrTAStop::Fired() const {
+    std::lock_guard lock(Lock);
+    return Stopped;
+}
+
+namespace {
+
+// A notice posted for a stoppable send: it runs at most once, never after
+// its sender gave up, and says when it ran or was dropped unrun (the window
+// went), so that the sender stops waiting either way.
+struct TStoppableSend {
+    std::shared_ptr<TZrTAStop> Stop;
+    bool Taken = false, Ran = false, GaveUp = false, Ended = false;
+};
+struct TStoppableSendEnd {
+    explicit TStoppableSendEnd(std::shared_ptr<TStoppableSend> ASend) : Send(std::move(ASend)) {}
+    TStoppableSendEnd(const TStoppableSendEnd&) = delete;
+    TStoppableSendEnd& operator=(const TStoppableSendEnd&) = delete;
+    std::shared_ptr<TStoppableSend> Send;
+    ~TStoppableSendEnd() {
+        {
+            std::lock_guard lock(Send->Stop->Lock);
+            Send->Ended = true;
+        }
+        Send->Stop->Changed.notify_all();
+    }
+};
+
+}  // namespace
+
 bool TZrTAFormLink::Send(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam,
-                         std::chrono::milliseconds ATimeout) const {
+                         std::chrono::milliseconds ATimeout, const std::shared_ptr<TZrTAStop>& AStop) const {
+    if (AStop) {
+        auto state = std::make_shared<TStoppableSend>();
+        state->Stop = AStop;
+        auto end = std::make_shared<TStoppableSendEnd>(state);
+        if (AStop->Fired())
+            return false;
+        const bool posted = Target.post([sink = Sink, AMessage, AItem, ALParam, state, end = std::move(end)] {
+            {
+                std::lock_guard lock(state->Stop->Lock);
+                if (state->GaveUp)
+                    return;
+                state->Taken = true;
+            }
+            if (ITradeFormMessages* s = sink.get())
+                s->TradeFormMessage(AMessage, AItem, ALParam);
+            {
+                std::lock_guard lock(state->Stop->Lock);
+                state->Ran = true;
+            }
+            state->Stop->Changed.notify_all();
+        });
+        if (!posted)
+            return false;
+        std::unique_lock lock(AStop->Lock);
+        const auto settled = [&] { return state->Ran || state->Ended || AStop->Stopped; };
+        if (!AStop->Changed.wait_for(lock, ATimeout, settled) && state->Taken)
+            // Started on the window's thread: it is waited for (or the stop).
+            AStop->Changed.wait(lock, settled);
+        if (!state->Taken)
+            state->GaveUp = true;
+        return state->Ran;
+    }
     return Target.send(
         [sink = Sink, AMessage, AItem, ALParam] {
             if (ITradeFormMessages* s = sink.get())

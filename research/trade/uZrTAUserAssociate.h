@@ -3,11 +3,13 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +58,19 @@ public:
     virtual void TradeFormMessage(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam) = 0;
 };
 
+// What cuts the download threads' waits when their manager ends: once
+// fired, a send waiting on the window returns at once (its notice, if the
+// window has not taken it yet, never runs). Any thread.
+struct TZrTAStop {
+    void Fire();
+    bool Fired() const;
+
+    // Guard what the stoppable sends share with the window's thread.
+    mutable std::mutex Lock;
+    std::condition_variable Changed;
+    bool Stopped = false;
+};
+
 // Where the notices go: the window's message target and a weak handle of
 // it, so a window that is gone fails a send at once and drops a post.
 struct TZrTAFormLink {
@@ -63,9 +78,10 @@ struct TZrTAFormLink {
     platform::WeakRef<ITradeFormMessages> Sink;
 
     // Runs the notice on the window's thread and waits for it (up to
-    // ATimeout); false when the window is gone or did not take it.
-    bool Send(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam,
-              std::chrono::milliseconds ATimeout) const;
+    // ATimeout); false when the window is gone or did not take it. With a
+    // stop, the wait also ends when the stop fires.
+    bool Send(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam, std::chrono::milliseconds ATimeout,
+              const std::shared_ptr<TZrTAStop>& AStop = nullptr) const;
     bool Post(int AMessage, const TZrAssociateItemPtr& AItem, std::int32_t ALParam) const;
 };
 
@@ -187,8 +203,10 @@ private:
     void InitItem();
     // Thread side (copies only).
     std::shared_ptr<TZrTradeItemDownloadObject> StartRequest(int AType, const std::string& APath);
-    bool InstallIconFile(const std::string& AData);
-    bool InstallTradeAppFile(const std::string& AData, const std::string* ASignature);
+    // On a download thread; AStop cuts their sends to the window.
+    bool InstallIconFile(const std::string& AData, const std::shared_ptr<TZrTAStop>& AStop);
+    bool InstallTradeAppFile(const std::string& AData, const std::string* ASignature,
+                             const std::shared_ptr<TZrTAStop>& AStop);
 
     TZrTAUserAssociate* FUserAssociate = nullptr;
     std::atomic<int> FStatus{asUnknow};

@@ -67,29 +67,6 @@ fs::path OrvaneHtmlFile(const char* AName) {
     return platform::paths::findTrustedEtcFile(std::string("orvanehtml/") + AName).value_or(fs::path());
 }
 
-}  // namespace
-
-std::string OrvaneBodyScrollOff(const std::string& AHtml) {
-    // The page fits the window: no scroll bars, as the day's pages are made
-    // for it.
-    const std::string lower = platform::text::asciiLower(AHtml);
-    for (std::size_t at = lower.find("<body"); at != std::string::npos; at = lower.find("<body", at + 5)) {
-        const std::size_t end = at + 5;
-        if (end < lower.size() && lower[end] != '>' && lower[end] != ' ' && lower[end] != '\t' && lower[end] != '\r' &&
-            lower[end] != '\n' && lower[end] != '/')
-            continue;  // "<bodyx": another element
-        const std::size_t close = lower.find('>', end);
-        const std::string tag = lower.substr(at, close == std::string::npos ? std::string::npos : close - at);
-        std::string added = " scroll=\"no\"";
-        if (tag.find("style=") == std::string::npos)
-            added += " style=\"overflow:hidden\"";
-        return AHtml.substr(0, end) + added + AHtml.substr(end);
-    }
-    return AHtml;
-}
-
-namespace {
-
 // The page's own title, for the window's caption.
 std::string TitleOf(const std::string& AHtml) {
     const std::string lower = platform::text::asciiLower(AHtml);
@@ -306,21 +283,22 @@ std::string TfrmOrvaneHome::DateScript() const {
     return "<script language=javascript>dstr=\"" + FMonthDate + "\";fillDate(\"" + FCurrentDate + "\");</script>";
 }
 
-void TfrmOrvaneHome::ShowFile(const fs::path& AFile, const std::string& AText) {
-    const std::string html = OrvaneBodyScrollOff(AText);
+void TfrmOrvaneHome::ShowFile(const fs::path& AFile, const std::string& AHtml) {
+    // The body scrolls as the page lays it out: a day's views run taller
+    // than the window.
     std::error_code ec;
     fs::create_directories(AFile.parent_path(), ec);
     // The page is this window's own (its style sheets escape every text of
     // the day's files): its day picker acts through the page's handler.
     IZrPagrPage* page = Page();
     if (auto* own = dynamic_cast<IZrPagrOwnPage*>(page)) {
-        if (!own->ShowOwnPage(AFile, html)) {
+        if (!own->ShowOwnPage(AFile, AHtml)) {
             Log("cannot write " + AFile.string());
             return;
         }
     } else {
         try {
-            platform::file::writeFileAtomic(AFile, {html});
+            platform::file::writeFileAtomic(AFile, {AHtml});
         } catch (const std::system_error& e) {
             Log(e.what());
             return;
@@ -329,7 +307,7 @@ void TfrmOrvaneHome::ShowFile(const fs::path& AFile, const std::string& AText) {
             page->Navigate(QUrl::fromLocalFile(QString::fromStdString(AFile.string())).toString().toStdString());
     }
     FShown = AFile;
-    if (const std::string title = TitleOf(html); !title.empty())
+    if (const std::string title = TitleOf(AHtml); !title.empty())
         setWindowTitle(QString::fromStdString(title));
 }
 

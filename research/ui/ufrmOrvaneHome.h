@@ -58,7 +58,7 @@ private:
     void RunDay(const std::string& ADay);
     // The day's files are there, or the download ended: the page, or a miss.
     void BuildPage();
-    void ShowFile(const std::filesystem::path& AFile, const std::string& AText);
+    void ShowFile(const std::filesystem::path& AFile, const std::string& AHtml);
     // A transform's page text; a transform that fails says so in a box.
     std::string Transformed(const std::filesystem::path& AXml, const std::filesystem::path& AXslt);
     std::string DateScript() const;
@@ -81,9 +81,5 @@ private:
 
 // Creates the home page, shows it modally and frees it.
 void ShowOrvaneHome(IZrContext* AContext);
-
-// The page's body with its scroll attribute "no" (and no overflow where the
-// body sets no style of its own); a text without a body unchanged.
-std::string OrvaneBodyScrollOff(const std::string& AHtml);
 
 }  // namespace research::ui

@@ -138,6 +138,7 @@ void TFrmPageEquityQuery2::BuildRunControls(QWidget* ARight) {
     auto* status = new QHBoxLayout;
     pnlHint = new QLabel(QString::fromUtf8(ResultHintText(0, 0).c_str()), lower);
     pnlHint->setObjectName("pnlHint");
+    pnlHint->setTextFormat(Qt::PlainText);
     status->addWidget(pnlHint, 1);
     pnlProgress = new QWidget(lower);
     auto* progress = new QHBoxLayout(pnlProgress);

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -279,7 +280,11 @@ void TfrmLayoutDesigner::edtCommandKeyDown(char32_t AChar) {
     if (!FMasterPage)
         return;
     const QPoint topRight = edtCommand->mapToGlobal(QPoint(edtCommand->width(), 0));
+    // The smart input runs a loop, in which this dialog may be freed.
+    const QPointer<TfrmLayoutDesigner> alive(this);
     TZrCommand* command = FMasterPage->ShowSmartInputEx({topRight.x(), topRight.y()}, anBottomRight, AChar, false);
+    if (!alive)
+        return;
     QTreeWidgetItem* node = tvMPInfo->currentItem();
     if (!command || !node || !node->parent())
         return;

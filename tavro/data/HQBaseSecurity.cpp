@@ -63,13 +63,9 @@ uint16_t BarField(int32_t seriesId) {
     }
 }
 
-// Rows read again from the store only when prepared: the trades, the
-// per-order trades and orders by window and the trade signals (the counts
-// 240 and 259 and the broker rows, read by value, are always fresh).
-bool IsStableRow(int32_t seriesId) {
-    return (DealRowHead(seriesId) != 0 && !IsDealCountRow(seriesId)) || Level2RowHead(seriesId) != 0 ||
-           IsSignalRow(seriesId) || IsIndicatorRow(seriesId);
-}
+// The broker rows of one level (294, 295): kept per level, as their readers
+// ask level by level.
+bool IsLevelRow(int32_t seriesId) { return seriesId == 294 || seriesId == 295; }
 
 // The intraday rows served through the shared intraday computation.
 bool IsMinuteRow(int32_t seriesId) { return seriesId >= 201 && seriesId <= 207; }
@@ -219,14 +215,34 @@ const std::vector<double>* CHQBaseSecurity::Load(int32_t seriesId, double dateTi
         rows_.resize(index + 1);
     if (loaded_.size() < rows_.size())
         loaded_.resize(rows_.size(), false);
+    // Every row holds still (its length, values and address) from one
+    // preparation to the next, however many pushes arrive: a reader that
+    // took a row's pointer and length reads them together until it prepares
+    // the row again. Only a preparation, or a change of code, cycle or
+    // adjustment, reads a row anew; an empty row, which no reader can hold,
+    // is looked for again at every ask.
+    if (IsLevelRow(seriesId)) {
+        const auto key = std::make_pair(seriesId, ToInt(dateTime));
+        if (prepare)
+            std::erase_if(levelRows_, [&](const auto& e) { return e.first.first == seriesId; });
+        auto it = levelRows_.try_emplace(key).first;
+        if (it->second.empty() && !BrokerRow(seriesId, key.second, it->second))
+            it->second.clear();
+        return it->second.empty() ? nullptr : &it->second;
+    }
     std::vector<double>& row = rows_[index];
-    // The trade, level-2 and signal rows change as pushes arrive: they are
-    // read again only by Prepare, so that a length and a pointer handed out
-    // stay valid together until the reader prepares the row again.
-    const bool stable = IsStableRow(seriesId);
-    if (stable && loaded_[index] && !prepare)
+    if (loaded_[index] && !prepare && !row.empty())
+        return &row;
+    loaded_[index] = true;
+    if (IsDerivedRow(seriesId)) {
+        // The computed row as it stands (rebuilt only by a preparation), copied so
+        // that a rebuild for another row leaves this one where its reader holds it.
+        if (cycle_)
+            row = cycle_->GetCyclearrayPtr(seriesId);
+        else
+            row.clear();
         return row.empty() ? nullptr : &row;
-    loaded_[index] = stable;
+    }
     CStoreSeries series;
     bool found = false;
     if (seriesId == 0) {
@@ -275,6 +291,7 @@ const std::vector<double>* CHQBaseSecurity::Load(int32_t seriesId, double dateTi
 void CHQBaseSecurity::SetCycleType(int32_t cycleType) {
     cycleType_ = cycleType;
     rows_.clear();
+    levelRows_.clear();
     loaded_.clear();
     cycleSignature_.clear();
     // The rows of the old cycle go with it: a reader that asks before it
@@ -291,6 +308,7 @@ void CHQBaseSecurity::SetHQAFInfo(uint8_t autoFlag, int32_t adjustType, double d
     // The day bars' prices come from the cycle while adjusted, from the
     // store while not: what was read of them is read again.
     rows_.clear();
+    levelRows_.clear();
     loaded_.clear();
     Cycle().setHQAFInfo(autoFlag != 0, adjustType, ToInt(date));
 }
@@ -309,6 +327,12 @@ bool CHQBaseSecurity::IsDerivedRow(int32_t seriesId) const {
     const bool grouped = cycle >= hqcalc::ctWeek && cycle <= hqcalc::ctYear;
     const bool adjusted = cycle == hqcalc::ctDay && Adjusted();
     return grouped || adjusted || seriesId == 3 || seriesId >= 9;
+}
+
+hqcalc::TCycleDataCalc& CHQBaseSecurity::BuiltCycle() {
+    // Built once; after that only a preparation builds it again, so that the
+    // bars a chip or a date is looked up in are those the reader holds.
+    return cycle_ && !cycleSignature_.empty() ? *cycle_ : Cycle();
 }
 
 hqcalc::TCycleDataCalc& CHQBaseSecurity::Cycle() {
@@ -490,7 +514,7 @@ hqcalc::TCycleDataCalc& CHQBaseSecurity::Cycle() {
 }
 
 TZrChipData* CHQBaseSecurity::GetChipData(int32_t startCycle, int32_t endCycle) {
-    const hqcalc::TVolumeChip chip = Cycle().GetChipData(startCycle, endCycle);
+    const hqcalc::TVolumeChip chip = BuiltCycle().GetChipData(startCycle, endCycle);
     if (chip.Len <= 0)
         return nullptr;
     chipValues_ = chip.Data;
@@ -512,6 +536,7 @@ int32_t CHQBaseSecurity::Prepare(int32_t seriesId, double value, int32_t flag, c
         for (int32_t i = 0; params && i < paramCount && i < 16; ++i)
             values.emplace_back(params[i] / 100.0);
         c.Prepare(seriesId, 0, c.Length() - 1, values);
+        Load(seriesId, 0, true);
         return c.GetCycleLength(seriesId);
     }
     if (IsDealCountRow(seriesId))  // a count only: the trades' time row
@@ -539,15 +564,13 @@ int32_t CHQBaseSecurity::GetCycleLength(int32_t seriesId, double dateTime) {
         seriesId = DealRowHead(seriesId);
     if (seriesId == 234)
         seriesId = 229;
-    if (IsDerivedRow(seriesId))
-        return cycle_ ? cycle_->GetCycleLength(seriesId) : 0;
     const auto* row = Load(seriesId, dateTime);
     return row ? static_cast<int32_t>(row->size()) : 0;
 }
 
 int32_t CHQBaseSecurity::GetCycleByDateFast(double date, uint8_t left) {
     if (IsDerivedRow(0))
-        return Cycle().GetCycleByDateFast(date);
+        return BuiltCycle().GetCycleByDateFast(date);
     const auto* row = Load(0);
     if (!row)
         return -1;
@@ -568,11 +591,6 @@ void CHQBaseSecurity::GetCycleData(int32_t seriesId, int32_t cycle, double* valu
     if (!value)
         return;
     *value = 0;
-    if (IsDerivedRow(seriesId)) {
-        if (cycle_)
-            *value = cycle_->GetCycleData(seriesId, cycle);
-        return;
-    }
     const auto* row = Load(seriesId, dateTime);
     if (row && cycle >= 0 && static_cast<size_t>(cycle) < row->size())
         *value = (*row)[static_cast<size_t>(cycle)];
@@ -587,12 +605,6 @@ const char* CHQBaseSecurity::GetTextByCycle(int32_t seriesId, double dateTime) {
 }
 
 const double* CHQBaseSecurity::GetCycleArrayPtr(int32_t seriesId, double dateTime) {
-    if (IsDerivedRow(seriesId)) {
-        if (!cycle_)
-            return nullptr;
-        const auto& r = cycle_->GetCyclearrayPtr(seriesId);
-        return r.empty() ? nullptr : r.data();
-    }
     const auto* row = Load(seriesId, dateTime);
     return row ? row->data() : nullptr;
 }
@@ -659,6 +671,7 @@ uint8_t CHQBaseSecurity::GetHisLocalDataOld() {
 // the bars computed from them, so the next request fetches them afresh.
 void CHQBaseSecurity::ClearLocalData(uint8_t flag) {
     rows_.clear();
+    levelRows_.clear();
     loaded_.clear();
     if (!flag || code_.empty())
         return;
@@ -849,6 +862,7 @@ int32_t CHQBaseSecurity::MinuteCycle(double dateTime) const {
 void CHQBaseSecurity::SetZelmCode(const char* code) {
     code_ = code ? std::string(code, strnlen(code, 64)) : std::string();
     rows_.clear();
+    levelRows_.clear();
     loaded_.clear();
     signalsLoaded_ = false;
     if (code_.empty() || !periods_)

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -153,6 +154,8 @@ private:
     // The cycle data, rebuilt from the store when its bars or latest values
     // changed since the last build.
     hqcalc::TCycleDataCalc& Cycle();
+    // The cycle data as last built (built now if it never was).
+    hqcalc::TCycleDataCalc& BuiltCycle();
 
     struct KLineCache {
         std::string code;
@@ -183,8 +186,11 @@ private:
     std::vector<int32_t> filterIds_;
 
     // Answers handed out by pointer; valid until the next call of their kind.
+    // The rows, each kept from its loading until its next Prepare.
     std::vector<std::vector<double>> rows_;
     std::vector<bool> loaded_;  // per row: loaded and kept until the next Prepare
+    // The broker rows of one level, by (row, level), kept the same way.
+    std::map<std::pair<int32_t, int32_t>, std::vector<double>> levelRows_;
     std::vector<TZrShortSmartItem> signalsView_;
     bool signalsLoaded_ = false;
     TZrShortSmartItem signalItem_{};

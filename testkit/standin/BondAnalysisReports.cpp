@@ -13,6 +13,7 @@
 #include "testkit/NumberTexts.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/BondService.h"
+#include "testkit/standin/BondWorld.h"
 
 namespace testkit::standin {
 
@@ -102,52 +103,56 @@ double curveRate(const std::string& ACurveId, double AYears, std::uint64_t ASeed
     return level + 0.55 * std::log1p(std::max(0.0, AYears));
 }
 
+// A bond of the world on a day: its remaining term, its coupon, and the
+// market's yield and dirty price of the day.
+struct PricingTerms {
+    const WorldBond* w = nullptr;
+    int day = 0;
+    double remainYears = 0, coupon = 0, accrued = 0;
+    double marketYield = 0, marketPrice = 0;  // the dirty price per 100
+};
+
+PricingTerms termsOn(const WorldBond& AWorld, int ADay) {
+    PricingTerms t;
+    t.w = &AWorld;
+    t.day = ADay;
+    t.remainYears = AWorld.Years(ADay);
+    t.coupon = AWorld.CouponBefore(AWorld.CouponsLeft(ADay) - 1);
+    t.accrued = AWorld.Accrued(ADay);
+    t.marketYield = AWorld.MarketYield(ADay);
+    t.marketPrice = std::round(AWorld.MarketDirty(ADay) * 10000) / 10000;
+    return t;
+}
+
 struct CashFlow {
-    double years = 0, amount = 0;
+    double years = 0, amount = 0, coupon = 0;
 };
 
 std::vector<CashFlow> flowsOf(const PricingTerms& t) {
     std::vector<CashFlow> out;
-    const int n = std::max(1, static_cast<int>(std::ceil(t.remainYears)));
-    const double first = t.remainYears - (n - 1);
-    for (int k = 0; k < n; ++k)
-        out.push_back({first + k, t.coupon + (k == n - 1 ? 100.0 : 0.0)});
+    for (const BondFlow& f : t.w->FlowsAt(t.remainYears))
+        out.push_back({f.years, f.Amount(), f.coupon});
     return out;
 }
 
-double priceAtYield(const PricingTerms& t, double AYield) {
-    double p = 0;
-    for (const CashFlow& f : flowsOf(t))
-        p += f.amount / std::pow(1 + AYield / 100, f.years);
-    return p;
-}
-
-double yieldAtPrice(const PricingTerms& t, double APrice) {
-    double lo = -20, hi = 60;
-    for (int i = 0; i < 80; ++i) {
-        const double mid = (lo + hi) / 2;
-        (priceAtYield(t, mid) > APrice ? lo : hi) = mid;
-    }
-    return (lo + hi) / 2;
+double priceAtYield(const PricingTerms& t, double AYield) { return t.w->DirtyAt(t.remainYears, AYield); }
+double yieldAtPrice(const PricingTerms& t, double APrice) { return t.w->YieldAt(t.remainYears, APrice); }
+double PricingPriceAt(const PricingTerms& t, const std::vector<double>& ARates) {
+    return t.w->DirtyAtRates(t.remainYears, ARates);
 }
 
 // Macaulay and modified duration at a yield.
 std::pair<double, double> durations(const PricingTerms& t, double AYield) {
-    double p = 0, w = 0;
-    for (const CashFlow& f : flowsOf(t)) {
-        const double v = f.amount / std::pow(1 + AYield / 100, f.years);
-        p += v;
-        w += v * f.years;
-    }
-    const double mac = p > 0 ? w / p : 0;
-    return {mac, mac / (1 + AYield / 100)};
+    const BondRisk r = t.w->RiskAt(t.remainYears, AYield);
+    return {r.macaulay, r.modified};
 }
 
 class PricingReports : public std::enable_shared_from_this<PricingReports> {
 public:
-    PricingReports(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FSeed(ASeed) {
+    PricingReports(const std::vector<Security>& AUniverse, std::uint64_t ASeed, std::shared_ptr<const BondWorld> AWorld)
+        : FSeed(ASeed), FWorld(std::move(AWorld)) {
         for (const Security& s : AUniverse)
-            if (kindOf(s) == Kind::InterbankBond || kindOf(s) == Kind::Bond)
+            if ((kindOf(s) == Kind::InterbankBond || kindOf(s) == Kind::Bond) && FWorld->Find(s.code))
                 FBonds.emplace(s.code, &s);
     }
 
@@ -188,7 +193,8 @@ private:
         const auto it = FBonds.find(ACode);
         return it == FBonds.end() ? nullptr : it->second;
     }
-    PricingTerms terms(const Security& b) const { return PricingTermsOf(b, FSeed); }
+    PricingTerms terms(const Security& b) const { return termsOn(*FWorld->Find(b.code), today()); }
+    PricingTerms terms(const Security& b, int ADay) const { return termsOn(*FWorld->Find(b.code), ADay); }
 
     std::vector<const Security*> bondsOf(const std::string& AList) const {
         std::vector<const Security*> out;
@@ -207,7 +213,8 @@ private:
             const std::vector<CashFlow> flows = flowsOf(t);
             for (std::size_t i = 0; i < flows.size(); ++i) {
                 // A floating bond's coupons follow the forward curve.
-                const double coupon = forward ? curveRate(param(c, "curveID"), flows[i].years, FSeed) + 0.6 : t.coupon;
+                const double coupon =
+                    forward ? curveRate(param(c, "curveID"), flows[i].years, FSeed) + 0.6 : flows[i].coupon;
                 const double amount = coupon + (i + 1 == flows.size() ? 100.0 : 0.0);
                 rows.push_back({gbk(dateText(today() + static_cast<int>(flows[i].years * 365))),
                                 pelmo::raw(std::round(flows[i].years * 10000) / 10000), pelmo::raw(coupon),
@@ -290,7 +297,7 @@ private:
         if (const Security* b = bond(param(c, "zelmCode"))) {
             const PricingTerms t = terms(*b);
             const double full = PricingPriceAt(t, ratesOf(c)) - optionValue(c);
-            const double accrued = t.coupon * (std::ceil(t.remainYears) - t.remainYears);
+            const double accrued = t.accrued;
             const double y = yieldAtPrice(t, full);
             rows.push_back({gbk("理论价格"), pelmo::raw(std::round(full * 10000) / 10000),
                             pelmo::raw(std::round(y * 10000) / 10000),
@@ -314,10 +321,9 @@ private:
             const PricingTerms t = terms(*b);
             const double full = PricingPriceAt(t, ratesOf(c)) - optionValue(c);
             const double y = yieldAtPrice(t, full);
-            const auto [mac, mod] = durations(t, y);
-            const double convexity = mod * mod + mod / (1 + y / 100);
+            const BondRisk r = t.w->RiskAt(t.remainYears, y);
             const std::pair<const char*, double> items[] = {
-                {"麦考利久期", mac}, {"修正久期", mod}, {"凸性", convexity}, {"基点价值", full * mod / 10000}};
+                {"麦考利久期", r.macaulay}, {"修正久期", r.modified}, {"凸性", r.convexity}, {"基点价值", r.pvbp}};
             for (const auto& [name, v] : items)
                 rows.push_back({gbk(name), pelmo::raw(std::round(v * 10000) / 10000)});
         }
@@ -328,15 +334,9 @@ private:
         std::vector<std::vector<std::string>> rows;
         if (const Security* b = bond(param(c, "zelmCode"))) {
             const PricingTerms t = terms(*b);
-            const std::string type = stockTypeOf(*b);
-            const char* kind = type == "Z"    ? "国债"
-                               : type == "P"  ? "央行票据"
-                               : type == "DQ" ? "短期融资券"
-                               : type == "T"  ? "中期票据"
-                                              : "金融债";
-            rows.push_back({gbk(kind), gbk(b->name), pelmo::raw(t.coupon),
-                            pelmo::raw(std::round(t.remainYears * 100) / 100), gbk("银行间"),
-                            gbk(b->code == "061201.IB" ? "发行人赎回" : "无")});
+            rows.push_back({gbk(t.w->kind), gbk(b->name), pelmo::raw(t.coupon),
+                            pelmo::raw(std::round(t.remainYears * 100) / 100), gbk(marketOf(*b)),
+                            gbk(t.w->couponType == "含期权债券" ? "发行人赎回" : "无")});
         }
         return table(columns({{"bondType", pelmo::String},
                               {"bondName", pelmo::String},
@@ -413,10 +413,10 @@ private:
                      rows);
     }
 
-    // A bond's yield on a day: its market yield wandering a little.
-    double yieldOn(const Security& b, const PricingTerms& t, int ADay) const {
-        Rng rng(mix(FSeed, b.code + "ytm" + std::to_string(ADay / 7)));
-        return yieldAtPrice(t, t.marketPrice) + 0.04 * rng.normal() + 0.002 * (ADay % 7);
+    static std::string marketOf(const Security& b) {
+        return kindOf(b) == Kind::InterbankBond          ? "银行间"
+               : b.code.find(".SZ") != std::string::npos ? "深交所"
+                                                         : "上交所";
     }
 
     BondService::Report compare(const BondCommand& c) const {
@@ -442,10 +442,11 @@ private:
                     r.insert(r.end(), 4, none);
                     continue;
                 }
-                const PricingTerms t = terms(*bonds[i]);
-                const double y = yieldOn(*bonds[i], t, d);
+                // The bond's market of that day, on that day's term.
+                const PricingTerms t = terms(*bonds[i], d);
+                const double y = t.marketYield;
                 const double full = priceAtYield(t, y);
-                const double accrued = t.coupon * (std::ceil(t.remainYears) - t.remainYears);
+                const double accrued = t.accrued;
                 r.push_back(num(full - accrued, 4));
                 r.push_back(num(full, 4));
                 r.push_back(num(y, 4));
@@ -465,7 +466,7 @@ private:
             const int n = static_cast<int>(std::min<double>(kMaxPrices, std::floor((*hi - *lo) / *step + 1e-9) + 1));
             for (const Security* b : bondsOf(param(c, "zelmCodes"))) {
                 const PricingTerms t = terms(*b);
-                const double accrued = t.coupon * (std::ceil(t.remainYears) - t.remainYears);
+                const double accrued = t.accrued;
                 for (int i = 0; i < n; ++i) {
                     const double net = *lo + i * *step;
                     const double y = yieldAtPrice(t, net + accrued);
@@ -509,18 +510,18 @@ private:
         std::vector<std::vector<std::string>> rows;
         const int d = std::min(bondDayNumberOf(param(c, "analyseDate"), today()), today());
         for (const Security* b : bondsOf(param(c, "zelmCodes"))) {
-            const PricingTerms t = terms(*b);
-            const double y = yieldOn(*b, t, d);
+            const PricingTerms t = terms(*b, d);
+            const double y = t.marketYield;
             const auto [mac, mod] = durations(t, y);
-            const int next = d + static_cast<int>((t.remainYears - std::floor(t.remainYears)) * 365);
+            const int next = t.w->NextCouponDay(d);
             std::vector<std::string> r = {gbk(b->code),
                                           gbk(b->name),
-                                          gbk(stockTypeOf(*b) == "Z" ? "国债" : "金融债"),
-                                          gbk("固定利率"),
+                                          gbk(t.w->kind),
+                                          gbk(t.w->couponType == "浮息债" ? "浮动利率" : "固定利率"),
                                           pelmo::raw(t.coupon),
                                           "1",
                                           dateText(next),
-                                          gbk("银行间"),
+                                          gbk(marketOf(*b)),
                                           pelmo::raw(std::round(t.remainYears * 10000) / 10000),
                                           pelmo::raw(std::round(y * 10000) / 10000),
                                           pelmo::raw(std::round(mac * 10000) / 10000),
@@ -582,6 +583,7 @@ private:
     }
 
     std::uint64_t FSeed;
+    std::shared_ptr<const BondWorld> FWorld;
     std::map<std::string, const Security*> FBonds;
 };
 
@@ -606,27 +608,8 @@ void addAliases(BondService& AService) {
 
 }  // namespace
 
-PricingTerms PricingTermsOf(const Security& ABond, std::uint64_t ASeed) {
-    Rng rng(mix(ASeed, ABond.code + "terms"));
-    PricingTerms t;
-    t.coupon = std::round((2.2 + 0.01 * static_cast<double>(rng.between(0, 250))) * 100) / 100;
-    t.remainYears = std::round((0.6 + 0.01 * static_cast<double>(rng.between(0, 1400))) * 100) / 100;
-    t.marketPrice = ABond.basePrice > 0 ? static_cast<double>(ABond.basePrice) / 100.0 : 100.0;
-    return t;
-}
-
-double PricingPriceAt(const PricingTerms& ATerms, const std::vector<double>& ARates) {
-    const std::vector<CashFlow> flows = flowsOf(ATerms);
-    double p = 0;
-    for (std::size_t i = 0; i < flows.size(); ++i) {
-        const double r = ARates.empty() ? 3.0 : ARates[std::min(i, ARates.size() - 1)];
-        p += flows[i].amount / std::pow(1 + r / 100, flows[i].years);
-    }
-    return p;
-}
-
 void AddBondAnalysisReports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
-    std::make_shared<PricingReports>(AUniverse, ASeed)->addTo(AService);
+    std::make_shared<PricingReports>(AUniverse, ASeed, AService.world())->addTo(AService);
     addAliases(AService);
 }
 

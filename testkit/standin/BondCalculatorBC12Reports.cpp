@@ -24,11 +24,15 @@ namespace {
 
 namespace pelmo = testkit::pelmo;
 
+// A bond of the world on a remaining term (the user's assumed terms or
+// today's) and the market's yield today.
 struct CalcBond {
-    std::string code, name;
-    double coupon = 0;  // percent a year
-    double term = 0;    // years left
-    double yield = 0;   // the market's, percent
+    WorldBond w;
+    double term = 0;   // years left
+    double yield = 0;  // the market's, percent
+    const std::string& code() const { return w.code; }
+    const std::string& name() const { return w.name; }
+    double coupon() const { return w.CouponBefore(WorldBond::CouponsLeftAt(term) - 1); }
 };
 
 std::vector<std::string> split(const std::string& AText, char ASep) {
@@ -76,51 +80,21 @@ std::optional<double> number(const std::map<std::string, std::string>& AValues, 
     return v;
 }
 
-// Dirty price per 100 at a yield (percent), annual coupons, the first one
-// a fraction of a year away.
-double dirtyPrice(const CalcBond& B, double ATerm, double AYield) {
-    const double y = AYield / 100;
-    const int n = std::max(1, static_cast<int>(std::ceil(ATerm - 1e-9)));
-    const double f = ATerm - (n - 1);
-    double p = 0;
-    for (int k = 0; k < n; ++k)
-        p += B.coupon / std::pow(1 + y, f + k);
-    return p + 100 / std::pow(1 + y, f + n - 1);
-}
+double dirtyPrice(const CalcBond& B, double ATerm, double AYield) { return B.w.DirtyAt(ATerm, AYield); }
+double accrued(const CalcBond& B, double ATerm) { return B.w.AccruedAt(ATerm); }
+double yieldOf(const CalcBond& B, double ATerm, double ADirty) { return B.w.YieldAt(ATerm, ADirty); }
 
-double accrued(const CalcBond& B, double ATerm) {
-    const int n = std::max(1, static_cast<int>(std::ceil(ATerm - 1e-9)));
-    return B.coupon * (1 - (ATerm - (n - 1)));
+// The coupons paid in the first AYears of the remaining term, per 100.
+double couponsWithin(const CalcBond& B, double ATerm, double AYears) {
+    double sum = 0;
+    for (const BondFlow& f : B.w.FlowsAt(ATerm))
+        if (f.years <= AYears + 1e-9)
+            sum += f.coupon;
+    return sum;
 }
-
-// The yield of a dirty price (bisection: the price falls as the yield rises).
-double yieldOf(const CalcBond& B, double ATerm, double ADirty) {
-    double lo = -20, hi = 60;
-    for (int i = 0; i < 80; ++i) {
-        const double mid = (lo + hi) / 2;
-        (dirtyPrice(B, ATerm, mid) > ADirty ? lo : hi) = mid;
-    }
-    return (lo + hi) / 2;
-}
-
-// Coupons paid in the first AYears of the remaining term.
-int couponsWithin(double ATerm, double AYears) {
-    const int n = std::max(1, static_cast<int>(std::ceil(ATerm - 1e-9)));
-    const double f = ATerm - (n - 1);
-    int count = 0;
-    for (int k = 0; k < n; ++k)
-        if (f + k <= AYears + 1e-9)
-            ++count;
-    return count;
-}
-
 double round4(double v) { return std::round(v * 10000) / 10000; }
 
-int todayNumber() {
-    using namespace std::chrono;
-    const auto now = floor<days>(system_clock::now() + hours(8));
-    return static_cast<int>((now - sys_days{year{1899} / December / day{30}}).count());
-}
+int todayNumber() { return BondWorldToday(); }
 
 struct Answer {
     std::vector<pelmo::Column> columns;
@@ -152,23 +126,41 @@ BondService::Report failure(const std::string& AText) {
 
 class Model {
 public:
-    Model(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FWorld(AUniverse, ASeed) {}
+    explicit Model(std::shared_ptr<const BondWorld> AWorld) : FWorld(std::move(AWorld)) {}
     std::optional<CalcBond> find(const BondCommand& C, const Cells& ACells) const {
         std::string code;
         if (const auto it = ACells.values.find("code"); it != ACells.values.end())
             code = it->second;
         if (code.empty() && C.params.count("zelmcode"))
             code = C.params.at("zelmcode");
-        const WorldBond* w = FWorld.Find(code);
+        const WorldBond* w = FWorld->Find(code);
         if (!w)
             return std::nullopt;
         // The world's bond on today's terms.
-        return CalcBond{w->code, w->name, w->coupon, w->Years(todayNumber()), w->yield};
+        const int today = todayNumber();
+        return CalcBond{*w, w->Years(today), w->MarketYield(today)};
     }
 
 private:
-    BondWorld FWorld;
+    std::shared_ptr<const BondWorld> FWorld;
 };
+
+// The user's assumed coupon and term (when AModifiedOnly, only the cells
+// the user changed): the bond on those terms from today.
+void assume(CalcBond& B, const Cells& ACells, bool AModifiedOnly) {
+    auto given = [&](const char* AName, double AMax, double AMin) -> std::optional<double> {
+        const auto m = ACells.modified.find(AName);
+        if (AModifiedOnly && (m == ACells.modified.end() || !m->second))
+            return std::nullopt;
+        const auto v = number(ACells.values, AName);
+        return v && *v >= AMin && *v < AMax ? v : std::nullopt;
+    };
+    const std::optional<double> coupon = given("coupon", 100, 0), term = given("term", 100, 1e-9);
+    if (!coupon && !term)
+        return;
+    B.term = term.value_or(B.term);
+    B.w = B.w.Assumed(coupon.value_or(B.coupon()), B.term, todayNumber());
+}
 
 // One side of a trade: its figures from whichever input the user chose.
 struct Side {
@@ -251,9 +243,10 @@ Holding holdingOf(const CalcBond& B, const BondCommand& C) {
     const double sellTerm = std::max(0.01, B.term - years);
     const int mode = static_cast<int>(number(setting.params, "CalcMode").value_or(0));
     h.buy = sideFrom(B, B.term, trade, "buy", B.yield);
-    h.couponIncome = B.coupon * couponsWithin(B.term, years);
-    const double co = number(setting.params, "Co").value_or(0), ii = number(setting.params, "II").value_or(0);
-    auto fee = [&](double ADirty) { return ADirty * h.scale() * co / 1000; };
+    h.couponIncome = couponsWithin(B, B.term, years);
+    const double ii = number(setting.params, "II").value_or(0);
+    // The fee rules' keys of the bond (none unless the fees are ticked).
+    auto fee = [&](double ADirty) { return bondTradeFee(setting.params, ADirty * h.scale()); };
     h.tax = h.couponIncome * h.scale() * ii / 100;
     std::optional<double> hy1 = number(yield.values, "HoldingYield1"), hy2 = number(yield.values, "HoldingYield2");
     if (yield.modified["HoldingYield2"] && hy2)
@@ -297,7 +290,9 @@ void addSide(Answer& A, const std::string& APrefix, int ADay, const Side& S, dou
 }  // namespace
 
 void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
-    auto model = std::make_shared<Model>(AUniverse, ASeed);
+    (void)AUniverse;
+    (void)ASeed;
+    auto model = std::make_shared<Model>(AService.world());
     using Report = std::optional<BondService::Report>;
 
     // The holding-period calculator's base information: the clean price the
@@ -320,9 +315,9 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
             ytm = yieldOf(*b, b->term, price + accrued(*b, b->term));
         }
         Answer a;
-        a.text("code", b->code);
-        a.text("name", b->name);
-        a.num("coupon", b->coupon);
+        a.text("code", b->code());
+        a.text("name", b->name());
+        a.num("coupon", b->coupon());
         a.num("price", price);
         a.num("ytm", ytm);
         return a.report();
@@ -384,10 +379,9 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
                             platform::text::utf8ToCp936(AMemo)});
         };
         row(h.buyDay, -(h.buy.dirty * h.scale() + h.buyFee), "买入");
-        const int n = couponsWithin(b->term, h.days / 365.0);
-        const int firstDay = h.buyDay + static_cast<int>(std::lround((b->term - std::ceil(b->term - 1e-9) + 1) * 365));
-        for (int k = 0; k < n; ++k)
-            row(firstDay + 365 * k, b->coupon * h.scale(), "付息");
+        for (const BondFlow& f : b->w.FlowsAt(b->term))
+            if (f.years <= h.days / 365.0 + 1e-9)
+                row(h.buyDay + static_cast<int>(std::lround(f.years * 365)), f.coupon * h.scale(), "付息");
         row(h.sellDay, h.sell.dirty * h.scale() - h.sellFee, "卖出");
         BondService::Report r;
         r.names = {"CFDate", "CFAmount", "CFMemo"};
@@ -403,18 +397,14 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
             return failure("没有该债券");
         CalcBond b = *found;
         // Assumed data: the user's coupon and term.
-        if (const auto v = number(in.values, "coupon"); v && in.modified["coupon"] && *v >= 0 && *v < 100)
-            b.coupon = *v;
-        if (const auto v = number(in.values, "term"); v && in.modified["term"] && *v > 0 && *v < 100)
-            b.term = *v;
-        const int today = todayNumber();
+        assume(b, in, true);
         Answer a;
-        a.text("code", b.code);
-        a.text("name", b.name);
-        a.num("coupon", b.coupon);
+        a.text("code", b.code());
+        a.text("name", b.name());
+        a.num("coupon", b.coupon());
         a.num("term", b.term);
         a.text("frequency", "每年1次");
-        a.day("maturity", today + static_cast<int>(std::lround(b.term * 365)));
+        a.day("maturity", b.w.maturity);
         a.num("faceValue", 100);
         return a.report();
     };
@@ -429,11 +419,7 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
             const BondCommand nc = parseBondCommand(n);
             if (nc.name != "BC1Info")
                 continue;
-            Cells in = cellsOf(nc);
-            if (const auto v = number(in.values, "coupon"); v && *v >= 0 && *v < 100)
-                b.coupon = *v;
-            if (const auto v = number(in.values, "term"); v && *v > 0 && *v < 100)
-                b.term = *v;
+            assume(b, cellsOf(nc), false);
         }
         return b;
     };
@@ -443,17 +429,7 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
             return failure("没有该债券");
         const Cells in = cellsOf(C);
         const Side s = sideFrom(*b, b->term, in, "", b->yield);
-        // Duration and convexity of the annual cash flows at the yield.
-        const double y = s.ytm / 100, f = b->term - (std::ceil(b->term - 1e-9) - 1);
-        double weighted = 0, convex = 0;
-        for (int k = 0; k < std::max(1, static_cast<int>(std::ceil(b->term - 1e-9))); ++k) {
-            const double t = f + k;
-            double cash = b->coupon + (t + 1 > b->term + 1e-9 ? 100 : 0);
-            const double pv = cash / std::pow(1 + y, t);
-            weighted += t * pv;
-            convex += t * (t + 1) * pv / std::pow(1 + y, 2);
-        }
-        const double duration = weighted / s.dirty;
+        const BondRisk risk = b->w.RiskAt(b->term, s.ytm);
         Answer a;
         a.num("Clean", s.clean);
         a.num("Dirty", s.dirty);
@@ -461,10 +437,10 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
         a.num("Ytc", s.ytm);
         a.num("YtmOld", s.ytm);
         a.num("AI", s.ai);
-        a.num("Duration", duration);
-        a.num("ModDuration", duration / (1 + y));
-        a.num("Convexity", convex / s.dirty);
-        a.num("PVBP", duration / (1 + y) * s.dirty / 10000);
+        a.num("Duration", risk.macaulay);
+        a.num("ModDuration", risk.modified);
+        a.num("Convexity", risk.convexity);
+        a.num("PVBP", risk.pvbp);
         return a.report();
     });
     AService.addReport("BC1CashFlow", [bondOf](const BondCommand& C) -> Report {
@@ -476,13 +452,12 @@ void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Secur
                                                     {"CFPrincipal", pelmo::Double},
                                                     {"CFTotal", pelmo::Double}};
         std::vector<std::vector<std::string>> rows;
-        const int n = std::max(1, static_cast<int>(std::ceil(b->term - 1e-9)));
-        const double f = b->term - (n - 1);
         const int today = todayNumber();
-        for (int k = 0; k < n && k < 100; ++k) {
-            const double principal = k == n - 1 ? 100 : 0;
-            rows.push_back({pelmo::raw(static_cast<std::uint16_t>(today + std::lround((f + k) * 365))),
-                            pelmo::raw(b->coupon), pelmo::raw(principal), pelmo::raw(b->coupon + principal)});
+        for (const BondFlow& f : b->w.FlowsAt(b->term)) {
+            if (rows.size() == 100)
+                break;
+            rows.push_back({pelmo::raw(static_cast<std::uint16_t>(today + std::lround(f.years * 365))),
+                            pelmo::raw(f.coupon), pelmo::raw(f.principal), pelmo::raw(f.Amount())});
         }
         BondService::Report r;
         r.names = {"CFDate", "CFCoupon", "CFPrincipal", "CFTotal"};

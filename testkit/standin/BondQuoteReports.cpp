@@ -45,15 +45,20 @@ std::string clockText(int ASeconds) {
     return text;
 }
 
-// One bond's figures of a row, drawn once per bond, row and report.
+// One bond's figures of a row, drawn once per bond, row and report: the
+// row's yield (the world's market yield of the day, a basis point or so
+// off), the half spread of its bid and offer yields, and every price the
+// world's price of its yield.
 struct Figures {
     const Security* bond;
+    const WorldBond* world;
     Rng rng;
-    double price;  // clean price
     double yield;
-    double change;
+    double halfSpread;  // percent of yield
     int row;
     std::chrono::sys_days day;
+    int dayNumber;
+    double priceAt(double AYield) const { return world->CleanPrice(dayNumber, AYield); }
 };
 
 // The report fields and their types; a field not listed is a text "-".
@@ -99,44 +104,48 @@ std::string cell(const std::string& AField, Figures& F) {
         return F.rng.between(0, 1) ? "T+0" : "T+1";
     if (AField == "quoteTime" || AField == "time")
         return clockText(static_cast<int>(9 * 3600 + F.rng.between(0, 7 * 3600)));
-    if (AField == "rating" || AField == "ztRating") {
-        static const char* const ratings[] = {"AAA", "AA+", "AA", "AAA", "A-1"};
-        return ratings[F.rng.between(0, 4)];
-    }
+    if (AField == "rating" || AField == "ztRating")
+        return F.world->rating;
     if (AField == "dealDate" || AField == "quoteDate")
         // Every third bond has not traded today.
         return pelmo::raw(dayNumberOf(F.day - std::chrono::days(F.row % 3 == 2 ? 1 : 0)));
     if (type != pelmo::Double)
         return "-";
-    const double spread = 0.02 + F.rng.unit() * 0.15;
+    const double y = F.yield, h = F.halfSpread;
     if (AField == "remainYear")
-        return d(round4(0.5 + static_cast<double>(mix(0, F.bond->code) % 900) / 100.0));
+        return d(round4(F.world->Years(F.dayNumber)));
     if (AField == "bidVolume" || AField == "askVolume" || AField == "volume")
         return d(1000.0 * static_cast<double>(F.rng.between(1, 50)));
-    if (AField == "bidPrice" || AField == "open" || AField == "low")
-        return d(round4(F.price - spread));
+    // A bid is a lower price, a higher yield; the day's low price is its high yield.
+    if (AField == "bidPrice" || AField == "low")
+        return d(round4(F.priceAt(y + h)));
     if (AField == "askPrice" || AField == "high")
-        return d(round4(F.price + spread));
+        return d(round4(F.priceAt(y - h)));
     if (AField == "dealPrice" || AField == "avgPrice" || AField == "cbPrice" || AField == "cbClean" ||
-        AField == "optionPrice")
-        return d(round4(F.price));
+        AField == "optionPrice" || AField == "open")
+        return d(round4(F.priceAt(y)));
     if (AField == "bidYield" || AField == "highYield")
-        return d(round4(F.yield + spread / 4));
-    if (AField == "askYield" || AField == "openYield" || AField == "lowYield")
-        return d(round4(F.yield - spread / 4));
-    if (AField == "dealYield" || AField == "avgYield" || AField == "cbYield")
-        return d(round4(F.yield));
-    if (AField == "change")
-        // A bond without a trade today has no change.
-        return F.row % 5 == 4 ? d(kNull) : d(round4(F.change));
+        return d(round4(y + h));
+    if (AField == "askYield" || AField == "lowYield")
+        return d(round4(y - h));
+    if (AField == "dealYield" || AField == "avgYield" || AField == "cbYield" || AField == "openYield")
+        return d(round4(y));
+    if (AField == "change") {
+        // A bond without a trade today has no change: else the price's
+        // change from the day before, percent.
+        const double before = F.world->MarketPrice(F.dayNumber - 1);
+        return F.row % 5 == 4 ? d(kNull) : d(round4((F.priceAt(y) - before) / before * 100));
+    }
     if (AField == "spreadPrice")
-        return d(round4(2 * spread));
+        return d(round4(F.priceAt(y - h) - F.priceAt(y + h)));
     if (AField == "spreadBP")
-        return d(std::round(spread * 50.0));
-    if (AField == "duration" || AField == "optionYear")
-        return d(round4(0.4 + F.rng.unit() * 7));
+        return d(std::round(2 * h * 100));
+    if (AField == "duration")
+        return d(round4(F.world->Risk(F.dayNumber, y).modified));
+    if (AField == "optionYear")
+        return d(round4((F.world->NextCouponDay(F.dayNumber) - F.dayNumber) / 365.0));
     if (AField == "coupon")
-        return d(round4(2.5 + F.rng.unit() * 2.5));
+        return d(round4(F.world->coupon));
     return d(kNull);
 }
 
@@ -181,9 +190,10 @@ std::vector<std::string> split(const std::string& AText) {
 
 class Reports {
 public:
-    Reports(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FSeed(ASeed) {
+    Reports(const std::vector<Security>& AUniverse, std::uint64_t ASeed, std::shared_ptr<const BondWorld> AWorld)
+        : FSeed(ASeed), FWorld(std::move(AWorld)) {
         for (const Security& s : AUniverse)
-            if (kindOf(s) == Kind::InterbankBond)
+            if (kindOf(s) == Kind::InterbankBond && FWorld->Find(s.code))
                 FBonds.push_back(s);
     }
 
@@ -210,10 +220,11 @@ public:
 
     Figures figures(const Security& ABond, int ARow, const std::string& ASalt, std::chrono::sys_days ADay) const {
         Rng rng(mix(FSeed, ABond.code + ASalt + std::to_string(ARow)));
-        const double price = static_cast<double>(ABond.basePrice) / 100.0 + rng.normal() * 0.3;
-        const double yield = 2.2 + static_cast<double>(mix(FSeed, ABond.code) % 250) / 100.0 + rng.normal() * 0.05;
-        const double change = rng.normal() * 0.35;
-        return Figures{&ABond, Rng(rng.next()), price, yield, change, ARow, ADay};
+        const WorldBond* w = FWorld->Find(ABond.code);
+        const int day = dayNumberOf(ADay);
+        const double yield = w->MarketYield(day) + rng.normal() * 0.01;
+        const double halfSpread = 0.005 + rng.unit() * 0.035;
+        return Figures{&ABond, w, Rng(rng.next()), yield, halfSpread, ARow, ADay, day};
     }
 
     static std::vector<pelmo::Column> columnsOf(const std::vector<std::string>& AFields) {
@@ -294,12 +305,11 @@ public:
         const std::vector<const Security*> found = bonds(C);
         std::string text = "没有该债券的信息";
         if (found.size() == 1) {
-            Figures f = figures(*found[0], 0, "hint", std::chrono::floor<std::chrono::days>(serverNow()));
+            const WorldBond* w = FWorld->Find(found[0]->code);
             char line[160];
-            const double coupon = 2.5 + f.rng.unit() * 2.5;
-            std::snprintf(line, sizeof line, "\n票面利率：%s%%\n剩余年限：%s年\n债券评级：AAA",
-                          testkit::fixedC(coupon, 2).c_str(),
-                          testkit::fixedC(0.5 + static_cast<double>(mix(0, found[0]->code) % 900) / 100.0, 2).c_str());
+            std::snprintf(line, sizeof line, "\n票面利率：%s%%\n剩余年限：%s年\n债券评级：%s",
+                          testkit::fixedC(w->coupon, 2).c_str(), testkit::fixedC(w->Years(BondWorldToday()), 2).c_str(),
+                          w->rating.c_str());
             text = found[0]->name + "（" + found[0]->code + "）" + line;
         }
         return pelmo::reportAnswer(pelmo::encodeTextReport({"hint"}, {{utf8ToCp936(text)}}));
@@ -307,6 +317,7 @@ public:
 
 private:
     std::uint64_t FSeed;
+    std::shared_ptr<const BondWorld> FWorld;
     std::vector<Security> FBonds;
 };
 
@@ -411,13 +422,45 @@ std::vector<std::chrono::sys_days> historyDays(const BondCommand& C, const char*
 
 class MoneyMarket {
 public:
-    MoneyMarket(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FSeed(ASeed), FWorld(AUniverse, ASeed) {
+    MoneyMarket(const std::vector<Security>& AUniverse, std::uint64_t ASeed, std::shared_ptr<const BondWorld> AWorld)
+        : FSeed(ASeed), FWorld(std::move(AWorld)) {
         for (const Security& s : AUniverse) {
+            if (!FWorld->Find(s.code))
+                continue;
             if (kindOf(s) == Kind::InterbankBond && FBonds.size() < 40)
                 FBonds.push_back(s);
-            if (kindOf(s) == Kind::Bond && s.code.find(".SH") != std::string::npos && FExchange.size() < 60)
+            // The platform lists thirty of the exchange's government bonds
+            // and thirty of its others.
+            if (kindOf(s) == Kind::Bond && s.code.find(".SH") != std::string::npos &&
+                std::count_if(FExchange.begin(), FExchange.end(), [&](const Security& e) {
+                    return (stockTypeOf(e) == "Z") == (stockTypeOf(s) == "Z");
+                }) < 30)
                 FExchange.push_back(s);
         }
+    }
+
+    // The platform's coupon-type name of a bond.
+    static const char* platformCoupon(const WorldBond& w) { return w.couponType == "浮息债" ? "浮动利率" : "固定利率"; }
+
+    // A platform field's yield on a day: the side of a quote, the high and
+    // low of the day (a high price is a low yield), the day before's close;
+    // its price is the world's price of that yield.
+    static double fieldYield(const WorldBond& w, const std::string& AField, int ADay, double AYield, double AOpen) {
+        const auto has = [&](const char* APart) { return AField.find(APart) != std::string::npos; };
+        const bool net = has("Net") || has("net");
+        if (has("prev"))
+            return w.MarketYield(ADay - 1);
+        if (has("buy"))
+            return AYield + 0.02;
+        if (has("sell"))
+            return AYield - 0.02;
+        if (has("high"))
+            return AYield + (net ? -0.03 : 0.03);
+        if (has("low"))
+            return AYield + (net ? 0.03 : -0.03);
+        if (has("open"))
+            return AYield + AOpen;
+        return AYield;
     }
 
     // The exchange platform's reports: named columns of the exchange's bonds
@@ -427,8 +470,6 @@ public:
     // type and quoting party.
     BondService::Report platform(const BondCommand& C, const std::vector<std::string>& AFields, bool ADateRow,
                                  bool AHistory) const {
-        static const char* const kTypes[] = {"国债", "企业债", "公司债", "地方政府债"};
-        static const char* const kCoupons[] = {"固定利率", "浮动利率", "零息"};
         Report r;
         for (const std::string& f : AFields)
             r.columns.push_back({f, platformType(f)});
@@ -447,14 +488,15 @@ public:
                                        parties = acceptedValues(C, "bidPart");
         for (const Security& b : FExchange) {
             const std::string plain = b.code.substr(0, b.code.find('.'));
-            if (!accepts(types, kTypes[mix(0, b.code) % 4]) || !accepts(coupons, kCoupons[mix(1, b.code) % 3]))
+            const WorldBond& w = *FWorld->Find(b.code);
+            if (!accepts(types, w.kind) || !accepts(coupons, platformCoupon(w)))
                 continue;
-            const WorldBond* w = FWorld.Find(b.code);
-            const double price = w ? w->MarketPrice(dayNumberOf(today)) : static_cast<double>(b.basePrice) / 100.0;
-            const double yield = w ? w->yield : 2.6 + static_cast<double>(mix(FSeed, b.code) % 300) / 100.0;
             for (std::size_t n = 0; n < days.size(); ++n) {
                 Rng rng(mix(FSeed, b.code + C.name + std::to_string(dayNumberOf(days[n]))));
                 const std::chrono::sys_days day = days[n];
+                const int dayNumber = dayNumberOf(day);
+                // The row's one yield; every price, duration and change follows from it.
+                const double yield = w.MarketYield(dayNumber) + 0.01 * rng.normal(), open = 0.01 * rng.normal();
                 std::string buyer, seller;
                 std::vector<std::string> cells;
                 for (const std::string& f : AFields) {
@@ -468,9 +510,9 @@ public:
                         (f == "buyCompany" ? buyer : seller) = kInstitutions[rng.between(0, 9)];
                         cells.push_back(utf8ToCp936(f == "buyCompany" ? buyer : seller));
                     } else if (f == "bondType")
-                        cells.push_back(utf8ToCp936(kTypes[mix(0, b.code) % 4]));
+                        cells.push_back(utf8ToCp936(w.kind));
                     else if (f == "couponType")
-                        cells.push_back(utf8ToCp936(kCoupons[mix(1, b.code) % 3]));
+                        cells.push_back(utf8ToCp936(platformCoupon(w)));
                     else if (f == "date" || f == "Date") {
                         const std::chrono::year_month_day d(day);
                         char text[16];
@@ -480,24 +522,29 @@ public:
                     } else if (platformType(f) == pelmo::String)
                         cells.push_back(clockText(static_cast<int>(9 * 3600 + rng.between(0, 6 * 3600))));
                     else if (f == "Coupon" || f == "coupon")
-                        cells.push_back(pelmo::raw(round4(2.5 + static_cast<double>(mix(2, b.code) % 300) / 100.0)));
+                        cells.push_back(pelmo::raw(round4(w.coupon)));
                     else if (f == "remainYear")
-                        cells.push_back(pelmo::raw(round4(
-                            w ? w->Years(dayNumberOf(day)) : 0.5 + static_cast<double>(mix(0, b.code) % 900) / 100.0)));
+                        cells.push_back(pelmo::raw(round4(w.Years(dayNumber))));
                     else if (f.find("Volume") != std::string::npos || f.find("Amount") != std::string::npos)
                         cells.push_back(pelmo::raw(100.0 * static_cast<double>(rng.between(1, 500))));
                     else if (f.find("Duration") != std::string::npos)
-                        cells.push_back(pelmo::raw(round4(0.4 + rng.unit() * 6)));
+                        cells.push_back(
+                            pelmo::raw(round4(w.Risk(dayNumber, fieldYield(w, f, dayNumber, yield, open)).modified)));
                     else if (f.find("Convexity") != std::string::npos)
-                        cells.push_back(pelmo::raw(round4(rng.unit() * 40)));
+                        cells.push_back(
+                            pelmo::raw(round4(w.Risk(dayNumber, fieldYield(w, f, dayNumber, yield, open)).convexity)));
                     else if (f == "netDiff" || f.find("changeNet") != std::string::npos)
-                        cells.push_back(pelmo::raw(round4(rng.normal() * 0.2)));
+                        cells.push_back(
+                            pelmo::raw(round4(w.CleanPrice(dayNumber, yield) - w.MarketPrice(dayNumber - 1))));
                     else if (f == "ytmDiff" || f.find("changeYtm") != std::string::npos)
-                        cells.push_back(pelmo::raw(round4(rng.normal() * 0.05)));
+                        cells.push_back(pelmo::raw(round4(yield - w.MarketYield(dayNumber - 1))));
                     else if (ytm)
-                        cells.push_back(pelmo::raw(round4(yield + rng.normal() * 0.04)));
+                        cells.push_back(pelmo::raw(round4(fieldYield(w, f, dayNumber, yield, open))));
                     else if (net)
-                        cells.push_back(pelmo::raw(round4(price + rng.normal() * 0.15)));
+                        cells.push_back(pelmo::raw(
+                            round4(f.find("prev") != std::string::npos
+                                       ? w.MarketPrice(dayNumber - 1)
+                                       : w.CleanPrice(dayNumber, fieldYield(w, f, dayNumber, yield, open)))));
                     else
                         cells.push_back(pelmo::raw(kNull));
                 }
@@ -544,7 +591,10 @@ public:
                 Rng rng(mix(FSeed, key + C.name + std::to_string(n)));
                 const std::chrono::sys_days day = today - std::chrono::days(ADaysBack ? n % ADaysBack : 0);
                 const double rate = tenorRate(key, FSeed) + rng.normal() * 0.03;
-                const double price = legs ? static_cast<double>(FBonds[k].basePrice) / 100.0 + rng.normal() * 0.2 : 0;
+                // A leg's bond at the world's price of its yield that day.
+                const WorldBond* w = legs ? FWorld->Find(FBonds[k].code) : nullptr;
+                const double legYield = w ? w->MarketYield(dayNumberOf(day)) + 0.01 * rng.normal() : 0;
+                const double price = w ? w->CleanPrice(dayNumberOf(day), legYield) : 0;
                 std::vector<std::string> cells;
                 for (const std::string& kind : AKinds) {
                     if (kind == "code")
@@ -562,13 +612,13 @@ public:
                     else if (kind == "vol")
                         cells.push_back(pelmo::raw(100.0 * static_cast<double>(rng.between(10, 900))));
                     else if (kind == "price")
-                        cells.push_back(pelmo::raw(round4(price + rng.normal() * 0.05)));
+                        cells.push_back(pelmo::raw(round4(price)));
                     else if (kind == "yield")
-                        cells.push_back(pelmo::raw(round4(2.4 + rate / 2 + rng.normal() * 0.03)));
+                        cells.push_back(pelmo::raw(round4(w ? legYield : 2.4 + rate / 2)));
                     else if (kind == "chg")
                         cells.push_back(pelmo::raw(round4(rng.normal() * 0.3)));
                     else if (kind == "remain")
-                        cells.push_back(pelmo::raw(round4(0.5 + static_cast<double>(mix(0, key) % 900) / 100.0)));
+                        cells.push_back(pelmo::raw(round4(w ? w->Years(dayNumberOf(day)) : 0)));
                     else if (kind == "speed")
                         cells.push_back(rng.between(0, 1) ? "T+0" : "T+1");
                     else
@@ -584,7 +634,7 @@ public:
     // coupon type, its remaining term's bucket (other than "全部") and the
     // code it begins with.
     bool brokerKeeps(const BondCommand& C, const Security& ABond, const std::string& APlain) const {
-        const WorldBond* w = FWorld.Find(ABond.code);
+        const WorldBond* w = FWorld->Find(ABond.code);
         if (const auto it = C.params.find("zelmCode"); it != C.params.end() && APlain.rfind(it->second, 0) != 0)
             return false;
         if (!w)
@@ -594,17 +644,18 @@ public:
                accepts(acceptedValues(C, "couponType"), w->couponType) &&
                accepts(acceptedValues(C, "remainYear"), BondWorldTermBucket(w->Years(today)));
     }
-    // A broker's bond's remaining years, clean price and yield today.
+    // A broker's bond today: its remaining years, its market yield, and the
+    // world's clean price of a yield.
     struct BrokerFigures {
-        double years, price, yield;
+        const WorldBond* w;
+        int day;
+        double years, yield;
+        double price(double AYield) const { return w->CleanPrice(day, AYield); }
     };
     BrokerFigures brokerFigures(const Security& ABond) const {
         const int today = dayNumberOf(std::chrono::floor<std::chrono::days>(serverNow()));
-        if (const WorldBond* w = FWorld.Find(ABond.code))
-            return {w->Years(today), w->MarketPrice(today), w->yield};
-        return {0.5 + static_cast<double>(mix(0, ABond.code) % 900) / 100.0,
-                static_cast<double>(ABond.basePrice) / 100.0,
-                2.2 + static_cast<double>(mix(FSeed, ABond.code) % 250) / 100.0};
+        const WorldBond* w = FWorld->Find(ABond.code);
+        return {w, today, w->Years(today), w->MarketYield(today)};
     }
 
     // The broker's quotes: a bond's buy and sell side; a side without a
@@ -625,15 +676,15 @@ public:
             if (!brokerKeeps(C, b, plain))
                 continue;
             Rng rng(mix(FSeed, b.code + "broker"));
-            const auto [years, price, yield] = brokerFigures(b);
+            const BrokerFigures f = brokerFigures(b);
+            const double bid = f.yield + 0.02, offer = f.yield - 0.02;
             std::vector<std::string> cells = {
-                utf8ToCp936(plain), utf8ToCp936(b.name), pelmo::raw(round4(years)), rng.between(0, 1) ? "T+0" : "T+1",
-                pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 20))), pelmo::raw(round4(price - 0.05)),
+                utf8ToCp936(plain), utf8ToCp936(b.name), pelmo::raw(round4(f.years)), rng.between(0, 1) ? "T+0" : "T+1",
+                pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 20))), pelmo::raw(round4(f.price(bid))),
                 // Every fifth bond has no buy yield, every seventh no sell yield.
-                pelmo::raw(row % 5 == 1 ? -1.0 : round4(yield + 0.02)),
-                pelmo::raw(row % 7 == 3 ? -1.0 : round4(yield - 0.02)), pelmo::raw(round4(price + 0.05)),
-                pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 20))), rng.between(0, 1) ? "T+0" : "T+1",
-                utf8ToCp936(rng.between(0, 3) ? "" : "可议价")};
+                pelmo::raw(row % 5 == 1 ? -1.0 : round4(bid)), pelmo::raw(row % 7 == 3 ? -1.0 : round4(offer)),
+                pelmo::raw(round4(f.price(offer))), pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 20))),
+                rng.between(0, 1) ? "T+0" : "T+1", utf8ToCp936(rng.between(0, 3) ? "" : "可议价")};
             r.rows.push_back(std::move(cells));
             ++row;
         }
@@ -659,11 +710,11 @@ public:
                 continue;
             Rng rng(mix(FSeed, b.code + "sitico"));
             const BrokerFigures f = brokerFigures(b);
-            const double price = f.price + rng.normal() * 0.1, yield = f.yield;
+            const double yield = f.yield + 0.01 * rng.normal(), bid = yield + 0.015, offer = yield - 0.015;
             r.rows.push_back({utf8ToCp936(plain), utf8ToCp936(b.name), pelmo::raw(round4(f.years)),
                               pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 30))),
-                              pelmo::raw(round4(price - 0.04)), pelmo::raw(round4(yield + 0.015)),
-                              pelmo::raw(round4(yield - 0.015)), pelmo::raw(round4(price + 0.04)),
+                              pelmo::raw(round4(f.price(bid))), pelmo::raw(round4(bid)), pelmo::raw(round4(offer)),
+                              pelmo::raw(round4(f.price(offer))),
                               pelmo::raw(1000.0 * static_cast<double>(rng.between(1, 30))),
                               clockText(static_cast<int>(9 * 3600 + rng.between(0, 7 * 3600))),
                               utf8ToCp936(rng.between(0, 3) ? "" : "可议价")});
@@ -818,7 +869,7 @@ private:
     }
 
     std::uint64_t FSeed;
-    BondWorld FWorld;
+    std::shared_ptr<const BondWorld> FWorld;
     std::vector<Security> FBonds;
     std::vector<Security> FExchange;
 };
@@ -908,7 +959,7 @@ std::string MarketRatePage(std::uint64_t ASeed) {
 }
 
 void AddMoneyMarketReports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
-    auto mm = std::make_shared<MoneyMarket>(AUniverse, ASeed);
+    auto mm = std::make_shared<MoneyMarket>(AUniverse, ASeed, AService.world());
     using R = BondService::Report;
     const std::vector<std::string> repos = {"R001", "R007", "R014", "R021", "R1M", "R2M", "R3M", "R6M", "R9M", "R1Y"};
     const std::vector<std::string> outright = {"OR001", "OR007", "OR014", "OR021", "OR1M", "OR2M", "OR3M"};
@@ -1049,7 +1100,7 @@ void AddMoneyMarketReports(BondService& AService, const std::vector<Security>& A
 }
 
 void AddBondQuoteReports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
-    auto reports = std::make_shared<Reports>(AUniverse, ASeed);
+    auto reports = std::make_shared<Reports>(AUniverse, ASeed, AService.world());
     AService.addRawAnswer("GetGridInfo",
                           [](const BondRequest&, const BondCommand&) { return utf8ToCp936(BondQuoteGridFragment()); });
     using R = BondService::Report;

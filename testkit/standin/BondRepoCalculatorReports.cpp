@@ -154,10 +154,10 @@ struct Bond {
 
 class RepoData {
 public:
-    RepoData(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FWorld(AUniverse, ASeed), FSeed(ASeed) {}
+    RepoData(std::shared_ptr<const BondWorld> AWorld, std::uint64_t ASeed) : FWorld(std::move(AWorld)), FSeed(ASeed) {}
 
     Bond bond(const std::string& ACode) const {
-        const auto& all = FWorld.Bonds();
+        const auto& all = FWorld->Bonds();
         auto it = all.find(ACode);
         if (it == all.end())
             it = all.lower_bound("080025.IB");
@@ -181,7 +181,7 @@ public:
     std::uint64_t seed() const { return FSeed; }
 
 private:
-    BondWorld FWorld;
+    std::shared_ptr<const BondWorld> FWorld;
     std::uint64_t FSeed;
 };
 
@@ -200,18 +200,11 @@ BondService::Report answer(const std::vector<std::pair<std::string, pelmo::Type>
 std::string text(const std::string& AUtf8) { return platform::text::utf8ToCp936(AUtf8); }
 std::string day(int ADay) { return pelmo::raw(static_cast<std::uint16_t>(ADay)); }
 
-// The fees a request's texts carry, as the fee rules define them: an
-// inter-bank repo's front-stage fee per 10,000,000 of the amount (FR) and
-// its back-stage fee for one collateral bond (BRS) or several (BRM); an
-// exchange's commission and handling fee in percent of the amount, each
-// with its minimum (Co, CoSP, HF, HFSP); and the interest income tax in
-// percent of the interest (II).
+// The fees a request's texts carry (bondTradeFee) and the interest income
+// tax in percent of the interest (II).
 double feeOf(const Request& ARequest, double AAmount, double AInterest) {
     const BondCommand& h = ARequest.head;
-    double fee = AAmount * keyNumber(h, "FR", 0) / 10000000 + keyNumber(h, "BRS", 0) + keyNumber(h, "BRM", 0);
-    fee += std::max(keyNumber(h, "Co", 0) * AAmount / 100, keyNumber(h, "CoSP", 0)) +
-           std::max(keyNumber(h, "HF", 0) * AAmount / 100, keyNumber(h, "HFSP", 0));
-    return r2(fee + AInterest * keyNumber(h, "II", 0) / 100);
+    return r2(bondTradeFee(h.params, AAmount) + AInterest * keyNumber(h, "II", 0) / 100);
 }
 
 BondService::Report baseInfo(const Bond& ABond) {
@@ -268,7 +261,8 @@ Legs legsOf(const Bond& ABond, const BondCommand& AMain, const std::string& ARep
 
 void Add(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
     using P = pelmo::Type;
-    auto data = std::make_shared<RepoData>(AUniverse, ASeed);
+    (void)AUniverse;
+    auto data = std::make_shared<RepoData>(AService.world(), ASeed);
     auto codeOf = [](const BondCommand& C) { return key(C, "zelmcode"); };
 
     // --- outright repo, one bond ---
@@ -328,21 +322,28 @@ void Add(BondService& AService, const std::vector<Security>& AUniverse, std::uin
                       {pelmo::raw(l.firAmount()), pelmo::raw(l.matAmount()), pelmo::raw(interest), pelmo::raw(l.rate),
                        pelmo::raw(fee), pelmo::raw(profit)});
     });
+    // The sale of the collateral during the repo: the face amount and the
+    // cost (the first clean price) of the page's main grid, which the sale's
+    // request carries; the fee of the sale's amount with the fees ticked.
     AService.addReport("BC3Sell", [data, codeOf](const BondCommand& C) -> std::optional<BondService::Report> {
         const Request r = readRequest(C);
         const Bond b = data->bond(codeOf(r.head));
         const Values in = valuesOf(r.head);
+        const auto main = r.nested.find("BC3Main");
+        const Values legs = main == r.nested.end() ? Values{} : valuesOf(main->second);
+        const double volume = number(legs, "volume", 1000);
+        const double cost = number(legs, "firPrice", b.price);
         const int sellDay = dayOf(in, "sellDate", today() + termOf(key(r.head, "repoCode")) / 2);
         const double price = number(in, "sellPrice", r4(b.price + 0.05));
         const double full = r4(price + b.accruedOn(sellDay));
-        const double amount = r2(full * 1000 * 100);
+        const double amount = r2(full * volume * 100);
         return answer({{"sellDate", P::Char8Date},
                        {"sellPrice", P::Double},
                        {"sellFullPrice", P::Double},
                        {"sellAmount", P::Double},
                        {"sellProfit", P::Double}},
                       {day(sellDay), pelmo::raw(price), pelmo::raw(full), pelmo::raw(amount),
-                       pelmo::raw(r2((price - b.price) * 1000 * 100 - feeOf(r, amount, 0)))});
+                       pelmo::raw(r2((price - cost) * volume * 100 - feeOf(r, amount, 0)))});
     });
 
     // --- outright repo, several bonds ---

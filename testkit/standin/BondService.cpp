@@ -76,13 +76,6 @@ struct Reader {
     }
 };
 
-// The day number (days since 1899-12-30) of a date.
-std::uint16_t dayNumber(int y, unsigned m, unsigned d) {
-    using namespace std::chrono;
-    return static_cast<std::uint16_t>(
-        (sys_days{year{y} / month{m} / day{d}} - sys_days{year{1899} / December / day{30}}).count());
-}
-
 }  // namespace
 
 std::optional<BondRequest> parseBondEnvelope(std::string_view ABody) {
@@ -170,16 +163,16 @@ std::string bondFileAnswer(bool ASuccess, std::int32_t AEcho, bool AUpdate, cons
 }
 
 BondService::BondService(const std::vector<Security>& AUniverse, std::uint64_t ASeed, std::filesystem::path AJournal)
-    : FUniverse(AUniverse), FSeed(ASeed), FJournal(std::move(AJournal)) {
+    : FUniverse(AUniverse),
+      FSeed(ASeed),
+      FWorld(std::make_shared<BondWorld>(AUniverse, ASeed)),
+      FJournal(std::move(AJournal)) {
     for (const Security& s : FUniverse) {
         FByCode.emplace(s.code, &s);
-        if (kindOf(s) == Kind::Convertible)
-            FConvertibles.push_back(&s);
     }
     for (const auto& [name, xml] : BondGridConfigs())
         addGridConfig(name, xml);
     FReports["CBA.Hint"] = [this](const BondCommand& c) { return hint(c); };
-    FReports["CBA.Progress"] = [this](const BondCommand&) { return progress(); };
     // --- yield curves ---
     addYieldCurves(*this);
     // --- end yield curves ---
@@ -310,49 +303,34 @@ std::optional<BondService::Report> BondService::hint(const BondCommand& ACommand
     std::string text = "没有该债券的提示";
     if (it != FByCode.end()) {
         const Security& s = *it->second;
-        Rng rng(mix(FSeed, s.code + "hint"));
-        static const char* const kRatings[] = {"AAA", "AA+", "AA"};
-        const char* rating = kRatings[rng.between(0, 2)];
-        text = s.name + "（" + s.code + "）\n信用评级：" + rating + "\n剩余年限：" + std::to_string(rng.between(1, 6)) +
-               "年";
+        char years[32] = "－";
+        std::string rating = "－";
+        if (const WorldBond* w = FWorld->Find(s.code)) {
+            std::snprintf(years, sizeof years, "%.2f", w->Years(BondWorldToday()));
+            rating = w->rating;
+        }
+        text = s.name + "（" + s.code + "）\n信用评级：" + rating + "\n剩余年限：" + years + "年";
     }
     return Report{{"hint"},
                   pelmo::reportAnswer(pelmo::encodeTextReport({"hint"}, {{platform::text::utf8ToCp936(text)}}))};
 }
 
-std::optional<BondService::Report> BondService::progress() const {
-    const std::vector<pelmo::Column> columns = {
-        {"code", pelmo::String},         {"name", pelmo::String},  {"convertRatio", pelmo::Double},
-        {"balanceRatio", pelmo::Double}, {"close", pelmo::Double}, {"convertPrice", pelmo::Double},
-        {"maturity", pelmo::Char8Date},  {"clause", pelmo::Memo},
+double bondTradeFee(const std::map<std::string, std::string>& AKeys, double AAmount) {
+    auto key = [&](const char* AName) {
+        const auto it = AKeys.find(AName);
+        if (it == AKeys.end() || it->second.empty())
+            return 0.0;
+        char* end = nullptr;
+        const double v = std::strtod(it->second.c_str(), &end);
+        return end == it->second.c_str() + it->second.size() && std::isfinite(v) && v >= 0 && v < 1e9 ? v : 0.0;
     };
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::uint8_t> rowRights;
-    for (const Security* s : FConvertibles) {
-        Rng rng(mix(FSeed, s->code + "progress"));
-        // Some bonds are converted in full (a ratio up to 120 % of the issue).
-        const double converted = std::round(rng.unit() * 12000.0) / 100.0;
-        const double balance = std::max(0.0, 100.0 - std::min(converted, 100.0));
-        const double close = static_cast<double>(s->basePrice) / 100.0;
-        const double price = std::round((5.0 + rng.unit() * 25.0) * 100.0) / 100.0;
-        const std::uint16_t maturity =
-            dayNumber(2025 + static_cast<int>(rng.between(0, 5)), static_cast<unsigned>(rng.between(1, 12)), 15);
-        const std::string clause = s->name +
-                                   "：当公司股票连续三十个交易日中至少十五个交易日的收盘价不低于当期转股价的130%时，"
-                                   "公司有权赎回全部或部分未转股的可转债。";
-        rows.push_back({platform::text::utf8ToCp936(s->code), platform::text::utf8ToCp936(s->name),
-                        pelmo::raw(converted), pelmo::raw(balance), pelmo::raw(close), pelmo::raw(price),
-                        pelmo::raw(maturity), platform::text::utf8ToCp936(clause)});
-        // A bond whose figures the user's rights do not cover.
-        rowRights.push_back(rng.between(0, 9) == 0 ? 0 : 1);
-        if (rows.size() == 60)
-            break;
-    }
-    std::vector<std::string> names;
-    for (const pelmo::Column& c : columns)
-        names.push_back(c.name);
-    return Report{names, pelmo::reportAnswer(pelmo::encodeRightsReport(
-                             columns, rows, std::vector<std::uint8_t>(columns.size(), 1), rowRights))};
+    const double a = std::fabs(AAmount);
+    double fee = key("FB") * a / 100000000 + key("BB") + key("FR") * a / 10000000 + key("BRS") + key("BRM");
+    if (AKeys.count("Co") || AKeys.count("CoSP"))
+        fee += std::max(key("Co") * a / 100, key("CoSP"));
+    if (AKeys.count("HF") || AKeys.count("HFSP"))
+        fee += std::max(key("HF") * a / 100, key("HFSP"));
+    return fee;
 }
 
 int bondDayNumberOf(const std::string& AText, int AFallback) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "testkit/HttpServer.h"
+#include "testkit/standin/BondWorld.h"
 #include "testkit/standin/Universe.h"
 
 // The stand-in bond service ("urcserver", POST "/b1/b1.aspx" in either
@@ -58,6 +60,15 @@ std::string bondFileAnswer(bool ASuccess, std::int32_t AEcho, bool AUpdate, cons
 // since 1899-12-30); AFallback when the text is no such date.
 int bondDayNumberOf(const std::string& AText, int AFallback);
 
+// The fee of a trade of AAmount yuan by the fee keys a calculator's command
+// carries from the user's fee rules (none: no fee): an inter-bank bond's
+// front-stage fee per 100,000,000 (FB) and back-stage fee a trade (BB); an
+// inter-bank repo's front-stage fee per 10,000,000 (FR) and back-stage fee
+// for one collateral bond (BRS) or several (BRM); an exchange's commission
+// and handling fee in percent of the amount, each with its minimum (Co and
+// CoSP, HF and HFSP).
+double bondTradeFee(const std::map<std::string, std::string>& AKeys, double AAmount);
+
 class BondService {
 public:
     static constexpr const char* kPath = "/b1/b1.aspx";
@@ -100,15 +111,16 @@ public:
 
     // The requests so far, oldest first.
     std::vector<BondRequest> requests() const;
+    // The one record of each bond every report reads.
+    std::shared_ptr<const BondWorld> world() const { return FWorld; }
 
 private:
     std::optional<Report> hint(const BondCommand& ACommand) const;
-    std::optional<Report> progress() const;
 
     std::map<std::string, const Security*> FByCode;
     std::vector<Security> FUniverse;
-    std::vector<const Security*> FConvertibles;
     std::uint64_t FSeed;
+    std::shared_ptr<const BondWorld> FWorld;
     std::filesystem::path FJournal;
     mutable std::mutex FLock;
     std::map<std::string, std::string> FConfigs;  // name -> zip

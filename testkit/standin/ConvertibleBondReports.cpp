@@ -13,8 +13,8 @@
 #include "platform/text/Text.h"
 #include "testkit/NumberTexts.h"
 #include "testkit/PelmoWire.h"
-#include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondService.h"
+#include "testkit/standin/BondWorld.h"
 
 namespace testkit::standin {
 
@@ -82,17 +82,16 @@ double cbaCurveYield(int AIndex, double AYears) {
 
 class CbaReports : public std::enable_shared_from_this<CbaReports> {
 public:
-    CbaReports(const std::vector<Security>& AUniverse, std::uint64_t ASeed) : FSeed(ASeed) {
+    CbaReports(const std::vector<Security>& AUniverse, std::uint64_t ASeed, std::shared_ptr<const BondWorld> AWorld)
+        : FSeed(ASeed), FWorld(std::move(AWorld)) {
         std::vector<const Security*> shares;
         for (const Security& s : AUniverse) {
             FByCode.emplace(s.code, &s);
             const Kind k = kindOf(s);
-            if (k == Kind::Convertible)
+            if (k == Kind::Convertible && FWorld->Find(s.code))
                 FConvertibles.push_back(&s);
             else if (k == Kind::Share)
                 shares.push_back(&s);
-            else if ((k == Kind::Bond || k == Kind::InterbankBond) && FBonds.size() < 80)
-                FBonds.push_back(&s);
         }
         // 110003.SH first: the pages open on it.
         std::stable_partition(FConvertibles.begin(), FConvertibles.end(),
@@ -106,6 +105,7 @@ public:
         const std::shared_ptr<const CbaReports> self = shared_from_this();
         AService.addReport("CBA.CBCodeAndStockACode", [self](const BondCommand&) { return self->pairs(); });
         AService.addReport("CBA.Balance", [self](const BondCommand&) { return self->balance(); });
+        AService.addReport("CBA.Progress", [self](const BondCommand&) { return self->progress(); });
         AService.addReport("CBA.Putable", [self](const BondCommand&) { return self->clause(0); });
         AService.addReport("CBA.Redemption", [self](const BondCommand&) { return self->clause(1); });
         AService.addReport("CBA.Modified", [self](const BondCommand&) { return self->clause(2); });
@@ -116,13 +116,13 @@ public:
         AService.addReport("CBA.PriceResult", [self](const BondCommand& c) { return self->priceResult(c); });
         AService.addReport("CBA.PriceMatrixMore", [self](const BondCommand& c) { return self->priceMatrix(c); });
         AService.addReport("CBA.Calculator", [self](const BondCommand& c) { return self->calculator(c); });
-        AService.addReport("QMA.DetailPrice2", [self](const BondCommand& c) { return self->quoteDepth(c); });
     }
 
 private:
     std::uint64_t FSeed;
+    std::shared_ptr<const BondWorld> FWorld;
     std::map<std::string, const Security*> FByCode;
-    std::vector<const Security*> FConvertibles, FBonds;
+    std::vector<const Security*> FConvertibles;
     std::map<std::string, ConvertibleTerms> FTerms;
 
     ConvertibleTerms makeTerms(const Security& ABond, const std::vector<const Security*>& AShares) const {
@@ -154,10 +154,11 @@ private:
         t.sharePrice = t.share ? std::max(1.0, static_cast<double>(t.share->basePrice) / 100.0) : 10.0;
         const double premium = -0.05 + rng.unit() * 0.45;
         t.conversionPrice = cbaRound2(100.0 * t.sharePrice * (1 + premium) / t.marketPrice);
-        t.remainYear = cbaRound2(0.5 + rng.unit() * 5.4);
-        const double base[6] = {0.3, 0.5, 1.0, 1.3, 1.5, 1.8};
+        // The bond's coupons and maturity are the world's.
+        t.world = FWorld->Find(ABond.code);
+        t.remainYear = cbaRound4(t.world->Years(cbaToday()));
         for (int i = 0; i < 6; ++i)
-            t.coupons[i] = cbaRound2(base[i] + 0.1 * static_cast<double>(rng.between(0, 3)));
+            t.coupons[i] = t.world->schedule.size() == 6 ? t.world->schedule[static_cast<std::size_t>(i)] : 0;
         return t;
     }
 
@@ -166,30 +167,16 @@ private:
         return it == FTerms.end() ? nullptr : &it->second;
     }
 
-    // The pure bond: the remaining coupons and the face discounted at a
-    // yearly rate (percent), over ALeft years.
+    // The pure bond over ALeft years at a yearly rate (percent), its coupon
+    // of the year and the yield of a price: the world's arithmetic.
     static double bondValue(const ConvertibleTerms& t, double ALeft, double ARate) {
-        const int n = std::clamp(static_cast<int>(std::ceil(ALeft)), 1, 6);
-        double pv = 0;
-        for (int i = 0; i < n; ++i) {
-            const double at = ALeft - (n - 1 - i);
-            const double flow = t.coupons[6 - n + i] + (i == n - 1 ? 100.0 : 0.0);
-            pv += flow * std::pow(1 + ARate / 100, -std::max(at, 0.0));
-        }
-        return pv;
+        return t.world->DirtyAt(ALeft, ARate);
     }
     static double currentCoupon(const ConvertibleTerms& t, double ALeft) {
-        const int n = std::clamp(static_cast<int>(std::ceil(ALeft)), 1, 6);
-        return t.coupons[6 - n];
+        return t.world->CouponBefore(WorldBond::CouponsLeftAt(ALeft) - 1);
     }
-    // The yield to maturity that prices the pure bond at APrice.
     static double yieldOf(const ConvertibleTerms& t, double ALeft, double APrice) {
-        double lo = -20, hi = 60;
-        for (int i = 0; i < 80; ++i) {
-            const double mid = (lo + hi) / 2;
-            (bondValue(t, ALeft, mid) > APrice ? lo : hi) = mid;
-        }
-        return (lo + hi) / 2;
+        return t.world->YieldAt(ALeft, APrice);
     }
     double historyVolatility(const Security& ABond, int AYears) const {
         return cbaRound2(22.0 + static_cast<double>(mix(FSeed, ABond.code + "vol") % 1500) / 100.0 +
@@ -207,13 +194,20 @@ private:
         return cbaTable({{"bondCode", pelmo::String}, {"stockCode", pelmo::String}}, rows);
     }
 
+    // A bond's issue and what is left of it (亿元); one in eight is
+    // converted in full.
+    std::pair<double, double> issueOf(const Security& ABond) const {
+        Rng rng(mix(FSeed, ABond.code + "balance"));
+        const double issued = cbaRound2(5 + rng.unit() * 45);
+        const double left = cbaRound2(issued * (0.05 + rng.unit() * 0.95));
+        return {issued, mix(FSeed, ABond.code + "converted") % 8 == 0 ? 0.0 : left};
+    }
+
     BondService::Report balance() const {
         std::vector<std::vector<std::string>> rows;
         for (const Security* b : FConvertibles) {
             const ConvertibleTerms& t = FTerms.at(b->code);
-            Rng rng(mix(FSeed, b->code + "balance"));
-            const double issued = cbaRound2(5 + rng.unit() * 45);
-            const double left = cbaRound2(issued * (0.05 + rng.unit() * 0.95));
+            const auto [issued, left] = issueOf(*b);
             std::vector<std::string> r = nameCells(*b);
             r.insert(r.end(), {pelmo::raw(issued), pelmo::raw(left), pelmo::raw(cbaRound2(left / issued * 100)),
                                cbaText(t.share ? t.share->code : ""), cbaText(t.share ? t.share->name : ""),
@@ -231,6 +225,38 @@ private:
                          {"stockName", pelmo::String},
                          {"stockClose", pelmo::Double}},
                         rows);
+    }
+
+    // The conversion's progress: the share of the issue converted and left
+    // (the balance's), the bond's price, its conversion price and maturity.
+    BondService::Report progress() const {
+        const std::vector<pelmo::Column> columns = {
+            {"code", pelmo::String},         {"name", pelmo::String},  {"convertRatio", pelmo::Double},
+            {"balanceRatio", pelmo::Double}, {"close", pelmo::Double}, {"convertPrice", pelmo::Double},
+            {"maturity", pelmo::Char8Date},  {"clause", pelmo::Memo},
+        };
+        std::vector<std::vector<std::string>> rows;
+        std::vector<std::uint8_t> rowRights;
+        for (const Security* b : FConvertibles) {
+            const ConvertibleTerms& t = FTerms.at(b->code);
+            const auto [issued, left] = issueOf(*b);
+            const std::string clause =
+                b->name +
+                "：当公司股票连续三十个交易日中至少十五个交易日的收盘价不低于当期转股价的130%时，"
+                "公司有权赎回全部或部分未转股的可转债。";
+            rows.push_back({cbaText(b->code), cbaText(b->name), pelmo::raw(cbaRound2((issued - left) / issued * 100)),
+                            pelmo::raw(cbaRound2(left / issued * 100)), pelmo::raw(t.marketPrice),
+                            pelmo::raw(t.conversionPrice), cbaDay16(t.world->maturity), cbaText(clause)});
+            // A bond whose figures the user's rights do not cover.
+            rowRights.push_back(mix(FSeed, b->code + "progress") % 10 == 0 ? 0 : 1);
+            if (rows.size() == 60)
+                break;
+        }
+        std::vector<std::string> names;
+        for (const pelmo::Column& c : columns)
+            names.push_back(c.name);
+        return {names, pelmo::reportAnswer(pelmo::encodeRightsReport(
+                           columns, rows, std::vector<std::uint8_t>(columns.size(), 1), rowRights))};
     }
 
     // Put (0), call (1) and reset (2) clause tracking.
@@ -272,7 +298,8 @@ private:
             std::vector<std::string> r = nameCells(*b);
             for (const double c : t.coupons)
                 r.push_back(pelmo::raw(c));
-            r.push_back(cbaDay16(d + static_cast<int>(t.remainYear * 365)));
+            (void)d;
+            r.push_back(cbaDay16(t.world->maturity));
             rows.push_back(std::move(r));
             if (rows.size() == 60)
                 break;
@@ -442,8 +469,7 @@ private:
             return cbaTable(columns, {});
         const int latest = cbaToday();
         const int day = std::min(bondDayNumberOf(cbaParam(c, "reportDate"), latest), latest);
-        const int maturity = latest + static_cast<int>(t->remainYear * 365);
-        const double left = std::max(0.01, static_cast<double>(maturity - day) / 365.0);
+        const double left = std::max(0.01, t->world->Years(day));
         const double given = cbaNumber(c, "covertPrice").value_or(-1);
         const double givenShare = cbaNumber(c, "stockPrice").value_or(-1);
         const double price = given > 0 ? given : t->marketPrice;
@@ -453,7 +479,7 @@ private:
         const int curve = static_cast<int>(cbaNumber(c, "curveIndex").value_or(0));
         const double discount = rate != 0 ? rate : cbaCurveYield(curve, left) + bp / 100;
         const double coupon = currentCoupon(*t, left);
-        const double accrued = coupon * (1 - (left - std::floor(left)));
+        const double accrued = t->world->AccruedAt(left);
         const double ratio = 100.0 / t->conversionPrice;
         const double conversion = ratio * share;
         const double pure = bondValue(*t, left, discount);
@@ -480,53 +506,12 @@ private:
             row.push_back(i == 1 ? cbaDay16(day) : pelmo::raw(cbaRound4(values[i])));
         return cbaTable(columns, {row});
     }
-
-    // Three institutions' quotes per bond; one sell side in fifteen is
-    // missing (the reports' null).
-    BondService::Report quoteDepth(const BondCommand& c) const {
-        static const char* kCompanies[] = {"工商银行", "中信证券", "国泰君安", "招商银行", "华夏基金", "平安银行"};
-        const std::vector<pelmo::Column> columns = {
-            {"code", pelmo::String},        {"name", pelmo::String},     {"remainYear", pelmo::Double},
-            {"buyCompany", pelmo::String},  {"buyNet", pelmo::Double},   {"buyYield", pelmo::Double},
-            {"sellCopmany", pelmo::String}, {"sellNet", pelmo::Double},  {"sellYield", pelmo::Double},
-            {"CBYield", pelmo::Double},     {"quoteTime", pelmo::String}};
-        std::vector<std::string> wanted;
-        for (const std::string& code : platform::text::splitText(cbaParam(c, "zelmCodes"), ','))
-            if (!code.empty())
-                wanted.push_back(code);
-        const double null = std::numeric_limits<double>::max();
-        std::vector<std::vector<std::string>> rows;
-        int n = 0;
-        for (const Security* b : FBonds) {
-            if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), b->code) == wanted.end())
-                continue;
-            Rng rng(mix(FSeed, b->code + "depth" + cbaParam(c, "date")));
-            const double remain = cbaRound2(0.3 + static_cast<double>(mix(FSeed, b->code + "remain") % 1970) / 100.0);
-            // Around the quote-depth map's default curve, a few basis points apart by bond.
-            const double fair =
-                curveRate("{23D2FC58-CA3C-0BEA-E044-0003BABBC2B1}", cbaToday(), std::min(remain, 30.0)) +
-                (static_cast<double>(mix(FSeed, b->code) % 41) - 20.0) / 100.0;
-            for (int k = 0; k < 3; ++k, ++n) {
-                const double buy = cbaRound4(fair + 0.03 + 0.04 * rng.unit());
-                const double sell = cbaRound4(fair - 0.03 - 0.04 * rng.unit());
-                const double coupon = 3.0;
-                const auto net = [&](double y) { return cbaRound4(100 + (coupon - y) * std::min(remain, 10.0)); };
-                const bool noSell = n % 15 == 7;
-                rows.push_back({cbaText(b->code), cbaText(b->name), pelmo::raw(remain),
-                                cbaText(kCompanies[static_cast<std::size_t>(rng.between(0, 5))]), pelmo::raw(net(buy)),
-                                pelmo::raw(buy), cbaText(kCompanies[static_cast<std::size_t>(rng.between(0, 5))]),
-                                pelmo::raw(noSell ? null : net(sell)), pelmo::raw(noSell ? null : sell),
-                                pelmo::raw(cbaRound4(fair)), cbaText("10:" + std::to_string(10 + k * 7) + ":00")});
-            }
-        }
-        return cbaTable(columns, rows);
-    }
 };
 
 }  // namespace
 
 void AddConvertibleBondReports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
-    std::make_shared<CbaReports>(AUniverse, ASeed)->addTo(AService);
+    std::make_shared<CbaReports>(AUniverse, ASeed, AService.world())->addTo(AService);
 }
 
 }  // namespace testkit::standin

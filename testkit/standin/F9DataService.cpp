@@ -38,6 +38,8 @@ std::string money(int64_t ACents) {
                   static_cast<unsigned long long>(v % 100));
     return b;
 }
+// An amount of hundredths of ten thousand yuan in yuan, with two decimals.
+std::string yuan(int64_t ACentsOfTenThousand) { return money(ACentsOfTenThousand * 10000); }
 // A part of a whole in percent with two decimals.
 std::string percent(int64_t APart, int64_t AWhole) {
     if (AWhole == 0)
@@ -252,7 +254,8 @@ struct Context {
 
 // One record per quarter with the statement items: the value and its
 // growth on the same period a year before ("CV"), and its share of a whole
-// ("MP" of revenue or "AP" of assets).
+// ("MP" of revenue or "AP" of assets). The amounts are currency cells in
+// yuan, which the page shows in the unit and currency the user picks.
 using Items = std::vector<std::pair<std::string, int64_t Figures::*>>;
 std::string statement(const Context& c, const std::string& AName, const Items& AItems, int64_t Figures::*AWhole,
                       const char* AShareAttr) {
@@ -262,10 +265,10 @@ std::string statement(const Context& c, const std::string& AName, const Items& A
         const Figures f = company.at(end), before = company.at(end - 10000);
         std::string body;
         for (const auto& [name, member] : AItems) {
-            std::vector<Attr> more = {{"unit", "万元"}, {"CV", percent(f.*member - before.*member, before.*member)}};
+            std::vector<Attr> more = {{"unit", "元"}, {"CV", percent(f.*member - before.*member, before.*member)}};
             if (AWhole)
                 more.push_back({AShareAttr, percent(f.*member, f.*AWhole)});
-            body += field(name, "decimal", money(f.*member), more);
+            body += field(name, "currency", yuan(f.*member), more);
         }
         rows += record({{"报告期", period(end)}, {"标题", "合并报表"}}, body);
     }
@@ -322,10 +325,10 @@ std::string stockMainFigures(const Context& c) {
                            field("每股净资产", "float", bpsText, {{"unit", "元"}}) +
                            field("净资产收益率", "float", percent(f.net, f.equity), {{"unit", "%"}}) +
                            field("销售毛利率", "float", percent(f.revenue - f.cost, f.revenue), {{"unit", "%"}}) +
-                           field("营业收入", "decimal", money(f.revenue),
-                                 {{"unit", "万元"}, {"CV", percent(f.revenue - before.revenue, before.revenue)}}) +
-                           field("净利润", "decimal", money(f.net),
-                                 {{"unit", "万元"}, {"CV", percent(f.net - before.net, before.net)}}) +
+                           field("营业收入", "currency", yuan(f.revenue),
+                                 {{"unit", "元"}, {"CV", percent(f.revenue - before.revenue, before.revenue)}}) +
+                           field("净利润", "currency", yuan(f.net),
+                                 {{"unit", "元"}, {"CV", percent(f.net - before.net, before.net)}}) +
                            field("总股本", "integer", std::to_string(company.totalShares()), {{"unit", "股"}}));
     }
     return dataDocument("主要指标", table("主要指标", rows, "CNY"));

@@ -9,8 +9,8 @@
 
 #include "platform/text/Text.h"
 #include "testkit/PelmoWire.h"
-#include "testkit/standin/BondCurves.h"
 #include "testkit/standin/BondService.h"
+#include "testkit/standin/BondWorld.h"
 
 namespace testkit::standin {
 
@@ -25,9 +25,6 @@ constexpr std::size_t kListedBonds = 40;
 const char* const kDealers[] = {"工商银行", "中国银行", "建设银行", "农业银行", "交通银行", "招商银行",
                                 "兴业银行", "浦发银行", "中信证券", "国泰君安", "华夏基金", "平安银行"};
 constexpr int kDealerCount = 12;
-// The quote-depth map's default curve, and the day the coupons were set on.
-constexpr const char* kDefaultCurve = "{23D2FC58-CA3C-0BEA-E044-0003BABBC2B1}";
-constexpr int kIssueDay = 45000;
 
 std::string qdText(const std::string& AText) { return platform::text::utf8ToCp936(AText); }
 double qdRound4(double v) { return std::round(v * 10000) / 10000; }
@@ -59,27 +56,17 @@ BondService::Report qdTable(const std::vector<pelmo::Column>& AColumns,
     return {names, pelmo::reportAnswer(pelmo::encodeReport(3, AColumns, ARows))};
 }
 
-std::string typeOf(const Security& s) {
+// The depth's kind of a bond, among its filter's: the inter-bank bonds' by
+// their stock type (the policy banks' bonds apart), the exchange bonds' the
+// world's (a company's bond with the enterprises').
+std::string typeOf(const Security& s, const WorldBond& w) {
     if (kindOf(s) == Kind::InterbankBond) {
         static const std::map<std::string, std::string> byStockType = {
             {"Z", "国债"}, {"F", "政策性银行债"}, {"P", "央行票据"}, {"DQ", "短期融资券"}, {"T", "中期票据"}};
         const auto it = byStockType.find(s.stockType);
         return it == byStockType.end() ? "企业债" : it->second;
     }
-    if (s.name.find("国债") != std::string::npos)
-        return "国债";
-    if (s.name.find("地方") != std::string::npos)
-        return "地方政府债";
-    static const char* const kOthers[] = {"企业债", "商业银行债", "非银行金融债", "资产支持证券", "国际机构债"};
-    return kOthers[std::hash<std::string>()(s.code) % 5];
-}
-
-std::string couponTypeOf(const Security& s) {
-    if (s.english.find("Floating") != std::string::npos)
-        return "浮息债";
-    if (s.english.find("Callable") != std::string::npos)
-        return "含期权债券";
-    return "固息债";
+    return w.kind == "公司债" ? "企业债" : w.kind;
 }
 
 // One dealer's quote of a bond: the bid always, the offer mostly.
@@ -94,6 +81,7 @@ struct Quote {
 // the valuation (either may be missing).
 struct Day {
     const QuoteDepthBond* bond = nullptr;
+    int day = 0;
     double price = 0, yield = 0;
     std::vector<Quote> quotes;
     std::optional<double> recently, valuation;
@@ -124,8 +112,8 @@ struct Day {
 
 class QuoteDepth : public std::enable_shared_from_this<QuoteDepth> {
 public:
-    QuoteDepth(const std::vector<Security>& AUniverse, std::uint64_t ASeed)
-        : FSeed(ASeed), FBonds(quoteDepthBonds(AUniverse, ASeed)) {}
+    QuoteDepth(const std::vector<Security>& AUniverse, std::uint64_t ASeed, std::shared_ptr<const BondWorld> AWorld)
+        : FSeed(ASeed), FWorld(std::move(AWorld)), FBonds(quoteDepthBonds(AUniverse, *FWorld)) {}
 
     void addTo(BondService& AService) {
         const auto self = shared_from_this();
@@ -141,24 +129,28 @@ public:
 
 private:
     std::uint64_t FSeed;
+    std::shared_ptr<const BondWorld> FWorld;
     std::vector<QuoteDepthBond> FBonds;
 
     Day dayOf(const QuoteDepthBond& b, const std::string& ADate) const {
         Day d;
         d.bond = &b;
         Rng rng(mix(FSeed, b.bond->code + "qma" + ADate));
-        d.price = static_cast<double>(b.bond->basePrice) / 100.0 + (rng.unit() - 0.5) * 0.6;
-        d.yield = quoteDepthYield(b.coupon, b.remainYear, d.price);
+        // The world's market of the analysis day (today without one).
+        const int day = bondDayNumberOf(ADate, BondWorldToday());
+        d.yield = b.world->MarketYield(day);
+        d.price = b.world->CleanPrice(day, d.yield);
+        d.day = day;
         const int dealers = static_cast<int>(rng.between(2, 6));
         const int first = static_cast<int>(rng.between(0, kDealerCount - 1));
         for (int k = 0; k < dealers; ++k) {
             Quote q;
             q.dealer = (first + k * 5) % kDealerCount;
             q.bidYield = qdRound4(d.yield + 0.01 + 0.06 * rng.unit());
-            q.bidNet = qdRound4(quoteDepthPrice(b.coupon, b.remainYear, q.bidYield));
+            q.bidNet = qdRound4(b.world->CleanPrice(d.day, q.bidYield));
             if (rng.unit() > 0.2) {
                 q.askYield = qdRound4(d.yield - 0.01 - 0.06 * rng.unit());
-                q.askNet = qdRound4(quoteDepthPrice(b.coupon, b.remainYear, *q.askYield));
+                q.askNet = qdRound4(b.world->CleanPrice(d.day, *q.askYield));
             }
             q.time = std::to_string(9 + k) + ":" + std::to_string(10 + rng.between(0, 49)) + ":00";
             d.quotes.push_back(std::move(q));
@@ -177,7 +169,7 @@ private:
                std::find(types.begin(), types.end(), b.bondType) != types.end();
     }
     static bool couponWanted(const QuoteDepthBond& b, const std::string& AType) {
-        return AType.empty() || AType == "全部债券" || AType == b.couponType;
+        return AType.empty() || AType == "全部债券" || AType == b.world->couponType;
     }
     static std::vector<int> dealersOf(const std::string& ANames) {
         std::vector<int> ids;
@@ -221,8 +213,9 @@ private:
                 return static_cast<std::int32_t>(std::count_if(
                     d.quotes.begin(), d.quotes.end(), [&](const Quote& q) { return ABid || q.askYield.has_value(); }));
             };
-            rows.push_back({qdText(b.bond->code), qdText(b.bond->name), qdText(b.bondType), pelmo::raw(b.coupon),
-                            pelmo::raw(b.remainYear), pelmo::raw(count(true)), pelmo::raw(count(false)),
+            rows.push_back({qdText(b.bond->code), qdText(b.bond->name), qdText(b.bondType), pelmo::raw(b.world->coupon),
+                            pelmo::raw(qdRound4(b.world->Years(d.day))), pelmo::raw(count(true)),
+                            pelmo::raw(count(false)),
                             qdNumber(buy == kQdNull ? std::nullopt : std::optional<double>(buy)),
                             qdNumber(sell == kQdNull ? std::nullopt : std::optional<double>(sell)),
                             qdNumber(d.recently), qdNumber(d.valuation), qdNumber(spread)});
@@ -277,7 +270,7 @@ private:
             for (const Quote& q : d.quotes) {
                 if (ADealers && std::find(ADealers->begin(), ADealers->end(), q.dealer) == ADealers->end())
                     continue;
-                rows.push_back({qdText(b.bond->code), qdText(b.bond->name), pelmo::raw(b.remainYear),
+                rows.push_back({qdText(b.bond->code), qdText(b.bond->name), pelmo::raw(qdRound4(b.world->Years(d.day))),
                                 qdText(kDealers[q.dealer]), qdNumber(q.bidNet), qdNumber(q.bidYield),
                                 qdText(q.askYield ? kDealers[q.dealer] : ""), qdNumber(q.askNet), qdNumber(q.askYield),
                                 qdNumber(d.valuation), qdText(q.time)});
@@ -317,7 +310,8 @@ private:
             rows.push_back({qdText(d.bond->bond->code), qdText(d.bond->bond->name),
                             qdNumber(buy == kQdNull ? std::nullopt : std::optional<double>(buy)),
                             qdNumber(sell == kQdNull ? std::nullopt : std::optional<double>(sell)),
-                            qdNumber(d.recently), qdNumber(d.valuation), pelmo::raw(d.bond->remainYear)});
+                            qdNumber(d.recently), qdNumber(d.valuation),
+                            pelmo::raw(qdRound4(d.bond->world->Years(d.day)))});
         }
         return qdTable(columns, rows);
     }
@@ -337,9 +331,9 @@ private:
         std::vector<std::vector<std::string>> rows;
         if (const QuoteDepthBond* b = find(qdParam(c, "zelmCode"))) {
             const Day d = dayOf(*b, qdParam(c, "date"));
-            rows.push_back({qdText(b->bond->code), qdText(b->bond->name), pelmo::raw(b->remainYear),
-                            pelmo::raw(b->coupon), qdText(b->bondType), qdText(b->couponType), qdNumber(d.valuation),
-                            qdNumber(d.recently)});
+            rows.push_back({qdText(b->bond->code), qdText(b->bond->name), pelmo::raw(qdRound4(b->world->Years(d.day))),
+                            pelmo::raw(b->world->coupon), qdText(b->bondType), qdText(b->world->couponType),
+                            qdNumber(d.valuation), qdNumber(d.recently)});
         }
         return qdTable(columns, rows);
     }
@@ -380,40 +374,11 @@ private:
 
 }  // namespace
 
-double quoteDepthPrice(double ACoupon, double ARemainYear, double AYield) {
-    // Yearly coupons, the last at maturity; the first after the fraction of a year left.
-    const int n = std::max(1, static_cast<int>(std::ceil(ARemainYear - 1e-9)));
-    const double first = ARemainYear - (n - 1);
-    double pv = 0;
-    for (int i = 0; i < n; ++i) {
-        const double at = first + i;
-        pv += (ACoupon + (i == n - 1 ? 100.0 : 0.0)) * std::pow(1 + AYield / 100, -at);
-    }
-    // Clean: less the coupon accrued since the last payment.
-    return pv - ACoupon * (1 - first);
-}
-
-double quoteDepthYield(double ACoupon, double ARemainYear, double APrice) {
-    double lo = -5, hi = 40;
-    for (int i = 0; i < 80; ++i) {
-        const double mid = (lo + hi) / 2;
-        (quoteDepthPrice(ACoupon, ARemainYear, mid) > APrice ? lo : hi) = mid;
-    }
-    return (lo + hi) / 2;
-}
-
-std::vector<QuoteDepthBond> quoteDepthBonds(const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
+std::vector<QuoteDepthBond> quoteDepthBonds(const std::vector<Security>& AUniverse, const BondWorld& AWorld) {
     std::vector<QuoteDepthBond> bonds;
     const auto add = [&](const Security& s) {
-        QuoteDepthBond b;
-        b.bond = &s;
-        b.bondType = typeOf(s);
-        b.couponType = couponTypeOf(s);
-        b.remainYear = std::round(30.0 + static_cast<double>(mix(ASeed, s.code + "remain") % 1970)) / 100.0;
-        // Issued near the map's default curve of its term, a few tenths apart by bond.
-        const double curve = curveRate(kDefaultCurve, kIssueDay, std::min(b.remainYear, 30.0));
-        b.coupon = std::round(curve * 100 + static_cast<double>(mix(ASeed, s.code + "coupon") % 61) - 30.0) / 100.0;
-        bonds.push_back(b);
+        if (const WorldBond* w = AWorld.Find(s.code))
+            bonds.push_back({&s, w, typeOf(s, *w)});
     };
     for (const Security& s : AUniverse)
         if (kindOf(s) == Kind::InterbankBond)
@@ -425,7 +390,7 @@ std::vector<QuoteDepthBond> quoteDepthBonds(const std::vector<Security>& AUniver
 }
 
 void AddQuoteDepthReports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
-    std::make_shared<QuoteDepth>(AUniverse, ASeed)->addTo(AService);
+    std::make_shared<QuoteDepth>(AUniverse, ASeed, AService.world())->addTo(AService);
 }
 
 }  // namespace testkit::standin

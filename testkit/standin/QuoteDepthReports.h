@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "testkit/standin/BondWorld.h"
 #include "testkit/standin/Universe.h"
 
 // The quote-depth reports of the stand-in bond service: for an analysis day,
@@ -14,25 +15,22 @@
 // ("QMA.InstitutionQuotDetail"), the ticked institutions' bond yields
 // ("QMA.InstitutionYield"), the map's quote details ("QMA.DetailPrice2"),
 // and one bond's data and top quotes ("QMA.BondInfo", "QMA.BestQuote").
-// Each bond has a coupon, a remaining term and a price of the day; its
-// yields are the yields to maturity of its prices, so they fall as prices
-// rise. Everything follows from the universe, the seed and the day asked.
+// Each bond is the bond world's (BondWorld): its coupon, its remaining term
+// and its market yield of the day; the quotes' prices are the world's prices
+// of their yields, so they fall as yields rise. Everything follows from the
+// world, the seed and the day asked.
 namespace testkit::standin {
 
 class BondService;
 
 void AddQuoteDepthReports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed);
 
-// A bond's terms as the reports use them, for tests that check a figure.
+// A listed bond: the world's record and the depth's type name of it.
 struct QuoteDepthBond {
     const Security* bond = nullptr;
-    std::string bondType, couponType;
-    double coupon = 0;      // percent a year, paid yearly
-    double remainYear = 0;  // years to maturity
+    const WorldBond* world = nullptr;
+    std::string bondType;
 };
-std::vector<QuoteDepthBond> quoteDepthBonds(const std::vector<Security>& AUniverse, std::uint64_t ASeed);
-// The yield to maturity (percent) of a clean price per 100, and back.
-double quoteDepthYield(double ACoupon, double ARemainYear, double APrice);
-double quoteDepthPrice(double ACoupon, double ARemainYear, double AYield);
+std::vector<QuoteDepthBond> quoteDepthBonds(const std::vector<Security>& AUniverse, const BondWorld& AWorld);
 
 }  // namespace testkit::standin

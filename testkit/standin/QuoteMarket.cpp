@@ -90,7 +90,28 @@ struct Traits {
     double limit = 0.1;
     double deviation = 0.02;
     bool level2 = false;
+    // How far its history strays from where it starts: the deviation its
+    // years of days keep about the start (a fraction of the price).
+    double keep = 0.25;
+    // A band its price never leaves (kept prices; 0: none), as a pegged
+    // currency's.
+    int64_t floor = 0, ceiling = 0;
 };
+
+// An exchange rate's day: its deviation, how far its years stray, and a
+// pegged pair's band (kept prices, four places). The rates start near the
+// levels of their table.
+Traits forexTraits(const std::string& ACode) {
+    static const std::map<std::string, Traits> pairs = {
+        {"USDCNY.FX", {0.05, 0.0015, false, 0.04}}, {"USDHKD.FX", {0.05, 0.0002, false, 0.004, 77500, 78500}},
+        {"EURUSD.FX", {0.05, 0.004, false, 0.06}},  {"GBPUSD.FX", {0.05, 0.004, false, 0.07}},
+        {"USDJPY.FX", {0.05, 0.005, false, 0.08}},  {"AUDUSD.FX", {0.05, 0.005, false, 0.07}},
+        {"USDCAD.FX", {0.05, 0.003, false, 0.05}},  {"USDCHF.FX", {0.05, 0.004, false, 0.06}},
+        {"USDX.FX", {0.05, 0.003, false, 0.05}},
+    };
+    const auto it = pairs.find(ACode);
+    return it == pairs.end() ? Traits{0.05, 0.003, false, 0.05} : it->second;
+}
 
 Traits traitsOf(Kind kind, Board board) {
     switch (kind) {
@@ -483,8 +504,8 @@ struct QuoteMarket::State {
             // A slight pull towards the start's close (as the payouts since
             // left it) keeps years of moves within the range a security
             // keeps: a deviation of about a quarter of its price either way.
-            const double pull =
-                8 * d * d * std::log(double(close) / (paidOut * double(std::max<int64_t>(1, startClose))));
+            const double pull = d * d / (2 * traits.keep * traits.keep) *
+                                std::log(double(close) / (paidOut * double(std::max<int64_t>(1, startClose))));
             int64_t before =
                 onStep(scaledPrice(close, 1 / (1 + std::clamp(d * r.normal() + pull, -traits.limit, traits.limit))));
             // The day opens near the close before it, as what was paid out
@@ -635,7 +656,10 @@ struct QuoteMarket::State {
         m.volume += shares;
         m.amount += money;
     }
-    int64_t onStep(int64_t price) const { return std::max(tick, (price + tick / 2) / tick * tick); }
+    int64_t onStep(int64_t price) const {
+        const int64_t stepped = std::max(tick, (price + tick / 2) / tick * tick);
+        return traits.ceiling > 0 ? std::clamp(stepped, traits.floor, traits.ceiling) : stepped;
+    }
     // Kept prices per yuan.
     int64_t priceFactorOfUnit() const {
         int64_t f = 1;
@@ -690,7 +714,7 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
         s.rng = Rng(mix(seed, security.code));
         Rng& r = s.rng;
         s.kind = kindOf(security);
-        s.traits = traitsOf(s.kind, security.board);
+        s.traits = s.kind == Kind::Forex ? forexTraits(security.code) : traitsOf(s.kind, security.board);
         s.periods = &tradingPeriods(s.kind);
         s.sessionMinutes = &sessionMinutes(s.kind);
         s.dayVolume = dayVolumeOf(s.kind, security.floatShares, r);
@@ -710,7 +734,11 @@ QuoteMarket::QuoteMarket(std::vector<Security> universe, uint64_t seed, Clock::t
         s.startDays = &startDays_;
         s.historySeed = mix(seed ^ 0x5DEECE66Dull, security.code);
         s.payouts = payoutsOf(security, seed, dateOf(today - std::chrono::days(1)));
-        s.prevClose = s.startClose = s.onStep(security.basePrice * r.between(85, 115) / 100);
+        // A rate starts within its day's few moves of its level, a security
+        // within fifteen percent of its price.
+        const int64_t start = s.kind == Kind::Forex ? security.basePrice * r.between(9970, 10030) / 10000
+                                                    : security.basePrice * r.between(85, 115) / 100;
+        s.prevClose = s.startClose = s.onStep(start);
         s.security = std::move(security);
         if (s.futures()) {
             const std::vector<q::Bar> before = s.drawnDays();

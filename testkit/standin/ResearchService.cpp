@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -81,10 +82,11 @@ std::vector<RatingChange> ResearchService::ratings(const std::string& code) cons
     const std::vector<quote::Bar> bars = FBars(code);
     Rng rng(mix(FSeed, "ratings:" + code));
     std::vector<RatingChange> out;
-    // A change every month or two, the latest within the last three weeks;
-    // two notes now and then on one day.
+    // A change every two to six weeks, the latest within the last three
+    // weeks (so that a few institutions' views stand in the last ninety
+    // days); two notes now and then on one day.
     for (size_t back = static_cast<size_t>(rng.between(2, 15)); back < bars.size() && out.size() < 6;
-         back += static_cast<size_t>(rng.between(20, 45))) {
+         back += static_cast<size_t>(rng.between(10, 30))) {
         const int flag = static_cast<int>(rng.between(-1, 1));
         const int32_t date = bars[bars.size() - 1 - back].date;
         out.insert(out.begin(), {date, s->name + "：" + kRatingTitles[flag + 1][rng.between(0, 1)], flag});
@@ -94,17 +96,55 @@ std::vector<RatingChange> ResearchService::ratings(const std::string& code) cons
     return out;
 }
 
-TargetPrices ResearchService::targetPrices(const std::string& code) const {
+std::vector<double> ResearchService::viewTargets(const std::string& code) const {
     const Security* s = share(code);
     const std::vector<quote::Bar> bars = s ? FBars(code) : std::vector<quote::Bar>{};
-    Rng rng(mix(FSeed, "target:" + code));
     // Shares whose code ends in 9 have no analyst's target price.
     const size_t dot = code.find('.');
     if (bars.empty() || dot == std::string::npos || dot == 0 || code[dot - 1] == '9')
         return {};
     const double close = static_cast<double>(bars.back().close) / 100.0;
-    const auto at = [&](double ratio) { return std::round(close * ratio * 100.0) / 100.0; };
-    return {at(1.15 + 0.2 * rng.unit()), at(1.05 + 0.08 * rng.unit()), at(0.9 + 0.1 * rng.unit())};
+    Rng rng(mix(FSeed, "target:" + code));
+    std::vector<double> out;
+    for (std::size_t i = 0, n = ratings(code).size(); i < n; ++i)
+        out.push_back(std::round(close * (0.92 + 0.38 * rng.unit()) * 100.0) / 100.0);
+    return out;
+}
+
+TargetPrices ResearchService::targetPrices(const std::string& code) const {
+    // The band of the views the target list shows: each institution's
+    // newest of the last ninety days.
+    const std::vector<RatingChange> views = ratings(code);
+    const std::vector<double> targets = viewTargets(code);
+    if (targets.size() != views.size() || targets.empty())
+        return {};
+    Rng rng(mix(FSeed, "rating-writers:" + code));
+    std::vector<int> writers;
+    for (std::size_t i = 0; i < views.size(); ++i)
+        writers.push_back(static_cast<int>(rng.between(0, 4)));
+    // Ninety days back from the share's last day (the market's today).
+    const std::vector<quote::Bar> bars = FBars(code);
+    const auto dayOf = [](int32_t d) {
+        return std::chrono::sys_days{std::chrono::year_month_day{std::chrono::year{d / 10000},
+                                                                 std::chrono::month{unsigned(d / 100 % 100)},
+                                                                 std::chrono::day{unsigned(d % 100)}}};
+    };
+    const auto last = dayOf(bars.back().date);
+    std::set<int> seen;
+    TargetPrices p{0, 0, 1e300};
+    int count = 0;
+    for (std::size_t i = views.size(); i-- > 0;) {
+        if (last - dayOf(views[i].date) > std::chrono::days(90) || !seen.insert(writers[i]).second)
+            continue;
+        p.high = std::max(p.high, targets[i]);
+        p.low = std::min(p.low, targets[i]);
+        p.average += targets[i];
+        ++count;
+    }
+    if (count == 0)
+        return {};
+    p.average = std::round(p.average / count * 100.0) / 100.0;
+    return p;
 }
 
 std::vector<DayReport> ResearchService::dayReports(const std::string& code) const {
@@ -239,10 +279,6 @@ std::string ResearchService::orvaneText(const std::string& q) const {
                researchNumber(p.low);
     }
     // A view as an assessment record (twelve fields) or a radar record.
-    const auto price = [&](const std::string& c) {
-        const TargetPrices p = targetPrices(c);
-        return p.average > 0 ? researchNumber(p.average) : std::string("无");
-    };
     if (type == "42" || type == "3") {
         const std::string own = orvaneQueryValue(q, "id");
         const std::string writers = orvaneQueryValue(q, "w");
@@ -255,14 +291,18 @@ std::string ResearchService::orvaneText(const std::string& q) const {
                 continue;
             Rng rng(mix(FSeed, "rating-writers:" + s.code));
             std::vector<std::string> own;
+            const std::vector<double> targets = viewTargets(s.code);
+            std::size_t view = 0;
             for (const RatingChange& r : ratings(s.code)) {
                 const std::string by = kReportWriters[rng.between(0, 4)];
+                const std::string target = view < targets.size() ? researchNumber(targets[view]) : "无";
+                ++view;
                 const int change = r.flag;
                 // The institution's influence, one to five stars.
                 const std::string force = std::to_string(1 + mix(FSeed, "influence:" + by) % 5);
                 own.push_back(joined({"A" + std::to_string(++n), std::to_string(r.date), by, "公司研究",
                                       wireText(r.title), std::to_string(change), std::to_string(assessOf(change)),
-                                      price(s.code), force, s.code, kAssessWords[assessOf(change) - 1], "0930"},
+                                      target, force, s.code, kAssessWords[assessOf(change) - 1], "0930"},
                                      '|'));
             }
             // The newest view first, as the research server lists them.
@@ -287,12 +327,15 @@ std::string ResearchService::orvaneText(const std::string& q) const {
         const std::string of = orvaneQueryValue(q, type == "45" ? "zelmcode" : "c");
         std::vector<std::string> entries;
         Rng rng(mix(FSeed, "rating-writers:" + of));
+        const std::vector<double> targets = viewTargets(of);
+        std::size_t view = 0;
         for (const RatingChange& r : ratings(of)) {
             const int writer = static_cast<int>(rng.between(0, 4));
-            entries.insert(entries.begin(),
-                           joined({std::to_string(r.date), std::to_string(11 + writer),
-                                   kAssessWords[assessOf(r.flag) - 1], price(of), std::to_string(r.flag)},
-                                  '|'));
+            const std::string target = view < targets.size() ? researchNumber(targets[view]) : "无";
+            ++view;
+            entries.insert(entries.begin(), joined({std::to_string(r.date), std::to_string(11 + writer),
+                                                    kAssessWords[assessOf(r.flag) - 1], target, std::to_string(r.flag)},
+                                                   '|'));
         }
         return "flag=1&type=" + type + "&list=" + joined(entries, ';');
     }

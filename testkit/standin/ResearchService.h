@@ -59,6 +59,10 @@ public:
     std::vector<RatingChange> ratings(const std::string& code) const;
     // None for a share whose code ends in 9 ("600009.SH").
     TargetPrices targetPrices(const std::string& code) const;
+    // The target price of each of the share's views, in the ratings' order
+    // (none for a share without targets); the band above is made of the
+    // newest view of each institution of the last ninety days.
+    std::vector<double> viewTargets(const std::string& code) const;
     // Today's research reports of a share, by time: none to three, at least
     // one for a share whose code ends in 0 ("600000.SH").
     std::vector<DayReport> dayReports(const std::string& code) const;

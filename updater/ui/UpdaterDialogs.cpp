@@ -31,6 +31,7 @@ void frame(QDialog& d, const QString& caption, int w, int h, bool closeBox = fal
 
 QLabel* label(QDialog& d, const QString& text, QRect where) {
     auto* l = new QLabel(text, &d);
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(where);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);

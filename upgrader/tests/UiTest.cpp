@@ -143,6 +143,21 @@ TEST(MessageForm, TextContactsAndCaption) {
     EXPECT_EQ(withAgent.lblAgentName->text(), "Wang");
     EXPECT_EQ(withAgent.lblAgentEmail->text(), "wang@acme.test");
     EXPECT_TRUE(withAgent.grab().save(QString::fromStdString(picture("upgrader-message-form.png").string())));
+
+    // The server's files and the agent's record are shown as written, never
+    // as markup (an <img> would load what it names).
+    rig.Write("etc/zelminfo.ini",
+              "[ZelmInfo]\r\nPhone2=<img src=\"x.png\">\r\nEMail=<b>e</b>\r\n"
+              "[AgentInfo]\r\nName=<i>n</i>\r\nMP=<u>1</u>\r\nEMail=<s>m</s>\r\n");
+    const TZrZelmInfo marked(rig.Root() / "etc" / "zelminfo.ini");
+    const TZrAgentInfo markedAgent{"<i>n</i>", "<img src=\"y.png\">", "<b>a</b>"};
+    for (const TZrAgentInfo* a : {static_cast<const TZrAgentInfo*>(nullptr), &markedAgent}) {
+        TfrmMessageBox form("m", kButtonsNotice, a, marked);
+        for (QLabel* l : {form.lblZelmPhone1, form.lblZelmPhone2, form.lblZelmEmail, form.lblAgentName, form.lblAgentMP,
+                          form.lblAgentEmail})
+            EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->text().toStdString();
+        EXPECT_EQ(form.lblZelmPhone2->text(), "<img src=\"x.png\">");
+    }
 }
 
 TEST(Window, RefusingTheQuitQuestionKeepsTheRunAcceptingStopsIt) {

@@ -24,6 +24,7 @@ constexpr int kLeftCaption = 8, kLeftValue = 76, kRightCaption = 220, kRightValu
 
 QLabel* label(QWidget* parent, const char* text, int x, int y, int w = 64) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(x, y, w, kRow - 4);
     return l;
 }
@@ -65,17 +66,19 @@ TfrmMessageBox::TfrmMessageBox(const std::string& text, TButtonSet buttons, cons
     const std::string message = "    " + text;
     mmInfo->setPlainText(u8("亲爱的客户：\n" + message).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
+    // Every line comes from the server's files: shown as the characters it
+    // holds, never as markup (an <img> would load what it names).
     core::ui::SetOutsideText(lblZelmPhone1, u8(info.Read("ZelmInfo", "Phone1", kHotline)));
-    lblZelmPhone2->setText(u8(info.Read("ZelmInfo", "Phone2", kSecondPhone)));
-    lblZelmEmail->setText(u8(info.Read("ZelmInfo", "EMail", kServiceEmail)));
+    core::ui::SetOutsideText(lblZelmPhone2, u8(info.Read("ZelmInfo", "Phone2", kSecondPhone)));
+    core::ui::SetOutsideText(lblZelmEmail, u8(info.Read("ZelmInfo", "EMail", kServiceEmail)));
     if (agent) {
         core::ui::SetOutsideText(lblAgentName, u8(agent->Name));
-        lblAgentMP->setText(u8(agent->MP));
-        lblAgentEmail->setText(u8(agent->EMail));
+        core::ui::SetOutsideText(lblAgentMP, u8(agent->MP));
+        core::ui::SetOutsideText(lblAgentEmail, u8(agent->EMail));
     } else {
         core::ui::SetOutsideText(lblAgentName, u8(info.Read("AgentInfo", "Name")));
-        lblAgentMP->setText(u8(info.Read("AgentInfo", "MP")));
-        lblAgentEmail->setText(u8(info.Read("AgentInfo", "EMail")));
+        core::ui::SetOutsideText(lblAgentMP, u8(info.Read("AgentInfo", "MP")));
+        core::ui::SetOutsideText(lblAgentEmail, u8(info.Read("AgentInfo", "EMail")));
     }
     if (!info.ShowUser())
         HideUser();

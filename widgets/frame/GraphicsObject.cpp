@@ -215,6 +215,7 @@ void TGraphicsObject::OnChangeVisible(bool) {
 
 void TGraphicsObject::FreeBkgndImage() {
     m_dcMemBkgnd.reset();
+    m_straightState.reset();
     SetHasPaintedBkgnd(false);
 }
 
@@ -308,16 +309,20 @@ gfx::Rect TGraphicsObject::PaintBounds(const gfx::Rect& rcRect) {
     return bounds;
 }
 
-TImageMemDC& TGraphicsObject::BkgndImageFor(gfx::Canvas& dc, const gfx::Rect& bounds) {
-    if (!m_dcMemBkgnd)
-        m_dcMemBkgnd = std::make_unique<TImageMemDC>(&dc, bounds);
-    else
-        m_dcMemBkgnd->SetBounds(&dc, bounds);
+TImageMemDC& TGraphicsObject::BkgndImageFor(gfx::Canvas* dc, const gfx::Rect& bounds) {
+    if (!m_dcMemBkgnd) {
+        m_dcMemBkgnd = std::make_unique<TImageMemDC>(dc, bounds);
+        if (gfx::Canvas* image = m_dcMemBkgnd->DC(); image && m_straightState)
+            image->restoreState(*m_straightState);
+        m_straightState.reset();
+    } else {
+        m_dcMemBkgnd->SetBounds(dc, bounds);
+    }
     return *m_dcMemBkgnd;
 }
 
 void TGraphicsObject::PaintBkgndImage(gfx::Canvas& dc, gfx::Rect& bounds, gfx::Rect& draw) {
-    BkgndImageFor(dc, bounds);
+    BkgndImageFor(&dc, bounds);
     m_bBkgndOnWindowOnly = false;
     if (gfx::Canvas* image = m_dcMemBkgnd->DC()) {
         // The image holds `bounds`: its pixel (0, 0) is the bounds' corner.
@@ -336,12 +341,15 @@ bool TGraphicsObject::PaintBkgndStraight(gfx::Canvas& dc, gfx::Rect& bounds, gfx
         return false;
     const gfx::Point org = dc.viewportOrg();
     const gfx::Rect device = bounds.offset(org.x, org.y);
-    // The cache keeps its place and its drawing state, so that the paint
-    // starts from the state a paint into it would, and later ones find
-    // what this one left.
-    gfx::Canvas* image = BkgndImageFor(dc, bounds).DC();
+    // The cache (or, until one is needed, the state kept for it) keeps its
+    // place and its drawing state, so that the paint starts from the state a
+    // paint into it would, and later ones find what this one left. No cache
+    // is made here: its pixels are taken only once something reads them.
+    if (m_dcMemBkgnd)
+        m_dcMemBkgnd->SetBounds(&dc, bounds);
+    gfx::Canvas* image = m_dcMemBkgnd ? m_dcMemBkgnd->DC() : nullptr;
     const gfx::CanvasState saved = dc.saveState();
-    gfx::CanvasState state = image ? image->saveState() : gfx::CanvasState{};
+    gfx::CanvasState state = image ? image->saveState() : m_straightState ? *m_straightState : gfx::CanvasState{};
     const gfx::CanvasState imageState = state;
     state.viewportOrg = org;
     // Inside the bounds, and only where the window is to be painted (not
@@ -360,13 +368,14 @@ bool TGraphicsObject::PaintBkgndStraight(gfx::Canvas& dc, gfx::Rect& bounds, gfx
     m_bBkgndOnWindowOnly = false;
     PaintBkgnd(dc, bounds, draw);
     PaintControls(dc, bounds, draw);
-    if (image) {
-        gfx::CanvasState left = dc.saveState();
-        left.viewportOrg = imageState.viewportOrg;
-        left.hasClip = imageState.hasClip;
-        left.clip = imageState.clip;
+    gfx::CanvasState left = dc.saveState();
+    left.viewportOrg = imageState.viewportOrg;
+    left.hasClip = imageState.hasClip;
+    left.clip = imageState.clip;
+    if (image)
         image->restoreState(left);
-    }
+    else if (!m_dcMemBkgnd)
+        m_straightState = std::make_unique<gfx::CanvasState>(std::move(left));
     dc.restoreState(saved);
     m_bBkgndOnWindowOnly = true;
     m_bStraightUnchanged = true;
@@ -382,11 +391,11 @@ bool TGraphicsObject::WillPaintBkgndStraight(const gfx::Rect& rcRect, const gfx:
 }
 
 TImageMemDC* TGraphicsObject::BkgndImage() {
-    if (m_bBkgndOnWindowOnly && !m_bHasPaintedBkgnd && m_bPaintBkgnd && m_dcMemBkgnd && GetVisible() && !FForm) {
+    if (m_bBkgndOnWindowOnly && !m_bHasPaintedBkgnd && m_bPaintBkgnd && GetVisible() && !FForm) {
         const gfx::Rect r = GetControlRect();
         gfx::Rect bounds = PaintBounds({0, 0, r.width(), r.height()});
         gfx::Rect draw = bounds;
-        if (gfx::Canvas* image = m_dcMemBkgnd->DC())
+        if (gfx::Canvas* image = BkgndImageFor(nullptr, bounds).DC())
             PaintBkgndImage(*image, bounds, draw);
     }
     return m_dcMemBkgnd.get();

@@ -241,6 +241,9 @@ protected:
     bool m_bBkgndOnWindowOnly = false;
     // Painted straight and not cleared since: the next paint makes the cache.
     bool m_bStraightUnchanged = false;
+    // The drawing state straight paints left while there is no cache; the
+    // cache starts from it when it is made (only then does it take memory).
+    std::unique_ptr<gfx::CanvasState> m_straightState;
     TGraphicsFrame* m_pParentFrame = nullptr;
     bool m_bFirstCreated = false;
     bool FHandCursor = false;
@@ -285,7 +288,7 @@ private:
     // parent clips away.
     gfx::Rect PaintBounds(const gfx::Rect& rcRect);
     // The cache, made or moved to hold `bounds`.
-    TImageMemDC& BkgndImageFor(gfx::Canvas& dc, const gfx::Rect& bounds);
+    TImageMemDC& BkgndImageFor(gfx::Canvas* dc, const gfx::Rect& bounds);
     // Paints the background and the controls into the cache, which holds
     // `bounds`.
     void PaintBkgndImage(gfx::Canvas& dc, gfx::Rect& bounds, gfx::Rect& draw);

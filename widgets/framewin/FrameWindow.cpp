@@ -20,6 +20,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -372,10 +373,19 @@ int TFrameWindow::PopupMenu(const std::vector<TMenuItem>& items, gfx::Point scre
     FUiThread.check();
     if (PopupMenuHook)
         return PopupMenuHook(items, screen);
-    QMenu menu(this);
-    addItems(menu, items);
-    const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
-    return chosen ? chosen->data().toInt() : 0;
+    // On the heap: the page or the window may be freed during the menu's
+    // loop, and the menu with it; nothing is chosen then, and nothing of
+    // either is touched after.
+    auto* menu = new QMenu(this);
+    addItems(*menu, items);
+    const QPointer<TFrameWindow> self(this);
+    const QPointer<QMenu> open(menu);
+    const QAction* chosen = menu->exec(QPoint(screen.x, screen.y));
+    if (!self || !open)
+        return 0;
+    const int command = chosen ? chosen->data().toInt() : 0;
+    delete menu;
+    return command;
 }
 
 bool ActivateTopLevelWindow(std::intptr_t AHandle) {

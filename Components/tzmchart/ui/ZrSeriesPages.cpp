@@ -140,8 +140,11 @@ TSeriesPages::TSeriesPages(QTabWidget* tabs, TLanguage l, const TSeriesPageNames
         p->setObjectName(seriesPagesQ(name));
         auto* row = new QHBoxLayout(p);
         row->setContentsMargins(0, 0, 0, 0);
-        if (label.zh)
-            row->addWidget(new QLabel(pick(label, l), p));
+        if (label.zh) {
+            auto* caption = new QLabel(pick(label, l), p);
+            caption->setTextFormat(Qt::PlainText);
+            row->addWidget(caption);
+        }
         control->setParent(p);
         row->addWidget(control);
         if (extra) {

@@ -14,6 +14,7 @@
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/uZrCBAThread.h"
 #include "core/contracts/ZrWeakHandle.h"
+#include "testkit/Gate.h"
 #include "testkit/PelmoWire.h"
 
 namespace {
@@ -265,6 +266,40 @@ TEST_F(Threads, AManagersEndStopsAStalledPostAndJoinsItsWorker) {
     EXPECT_TRUE(t->IsExitting());
     EXPECT_FALSE(terminated);
     script.Release("stalled");
+}
+
+// The end of a manager whose worker is in a post its transport cannot stop
+// (a server holding its answer): the end returns within a frame or so, not
+// after a wait on the main thread (it waited 3 s, then left the worker
+// running loose); the worker posts nothing and is joined off the main
+// thread once its post returns.
+TEST_F(Threads, AManagersEndNeverWaitsOnAPostItsTransportCannotStop) {
+    testkit::Gate answer;
+    answer.close();
+    std::atomic<bool> posted{false};
+    const TZrB1Transport deaf = [&](const std::string&, const std::string&, const std::string&,
+                                    const std::atomic<bool>&) -> std::string {
+        posted = true;
+        answer.pass();
+        throw Exception("Error Message" + std::string("late"));
+    };
+    auto own = std::make_unique<TZrB1ThreadManager>(clock);
+    bool terminated = false;
+    auto t = TZrB1BaseThread::CreateEx<TZrB1DownloadDataThread>(true, *own, false, deaf);
+    t->SetCommand("held");
+    t->RequestURL = "http://h/b1/b1.aspx";
+    t->OnTerminate = [&](TZrB1BaseThread&) { terminated = true; };
+    t->Start();
+    ASSERT_TRUE(testkit::waitFor([&] { return posted.load(); }));
+    const auto before = std::chrono::steady_clock::now();
+    own.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    EXPECT_EQ(TZrB1ThreadManager::LiveWorkers(), 1) << "still in its post";
+    answer.open();
+    TZrB1ThreadManager::JoinReaped();
+    EXPECT_EQ(TZrB1ThreadManager::LiveWorkers(), 0);
+    EXPECT_TRUE(t->IsExitting());
+    EXPECT_FALSE(terminated);
 }
 
 TEST_F(Threads, AHintWhoseCodeChangesShowsOnlyTheNewOne) {

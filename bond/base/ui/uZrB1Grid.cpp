@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "bond/base/ui/ufrmB1DM.h"
 #include "core/contracts/ZrExceptions.h"
@@ -251,6 +252,11 @@ void TZrB1Grid::Decode(const TStringList& AColumnList, broker::TPelmoResponse& A
         };
         std::vector<TZrF9DataGridNode*> rowNodes;
         bool rowsMade = false;
+        const bool tree = ATree && IsTreeStyle();
+        const auto idText = [&](TZrF9DataGridNode* ANode) { return GetCellDisplayStr(idInfo->Column, ANode); };
+        // The top rows by their "id" text, the last one of a text winning:
+        // a tree row finds its parent here, in one look.
+        std::unordered_map<std::string, TZrF9DataGridNode*> topById;
         for (std::size_t c = 0; c < AColumnList.size() && c < columns; ++c) {
             TZrB1GridColumnInfo* info = GetColumnInfo(AColumnList[c]);
             if (!info)
@@ -262,33 +268,41 @@ void TZrB1Grid::Decode(const TStringList& AColumnList, broker::TPelmoResponse& A
             const bool first = !rowsMade;
             rowsMade = true;
             const int tag = info->Column->Tag();
+            const bool findsParents =
+                first && tree && platform::text::asciiEqualNoCase(AColumnList[c], "ID") && idInfo && idInfo->Column;
+            if (findsParents)
+                for (int n = 0; n < Nodes().Count(); ++n)
+                    topById[idText(Nodes().GetNode(n))] = Nodes().GetNode(n);
+            // Later columns find their row by its "id" text: among the top
+            // rows the last, at a top row the row itself before its sub
+            // rows, of those the first. Built once per column from the rows
+            // as the column finds them.
+            std::unordered_map<std::string, TZrF9DataGridNode*> rowById;
+            if (!first && tree && idInfo && idInfo->Column)
+                for (int n = 0; n < Nodes().Count(); ++n) {
+                    TZrF9DataGridNode* top = Nodes().GetNode(n);
+                    for (int sub = top->SubNodeCount() - 1; sub >= 0; --sub)
+                        rowById[idText(top->GetSubNode(sub))] = top->GetSubNode(sub);
+                    rowById[idText(top)] = top;
+                }
             for (int r = 0; r < rows; ++r) {
                 TZrF9DataGridNode* node = nullptr;
+                bool top = false;
                 if (first) {
                     TZrF9DataGridNode* parent = nullptr;
-                    // A tree row finds its parent by "ParentId" among the rows
-                    // so far, the last first; 0 and -1 mean the top level.
-                    if (ATree && IsTreeStyle() && platform::text::asciiEqualNoCase(AColumnList[c], "ID") && idInfo &&
-                        idInfo->Column) {
+                    // 0 and -1 mean the top level.
+                    if (findsParents) {
                         const std::string parentId = floatText(parentColumn, r);
                         if (!parentId.empty() && parentId != "0" && parentId != "-1")
-                            for (int n = Nodes().Count() - 1; n >= 0 && !parent; --n)
-                                if (GetCellDisplayStr(idInfo->Column, Nodes().GetNode(n)) == parentId)
-                                    parent = Nodes().GetNode(n);
+                            if (const auto it = topById.find(parentId); it != topById.end())
+                                parent = it->second;
                     }
                     node = parent ? parent->AddNode() : Nodes().AddNode();
+                    top = !parent;
                     rowNodes.push_back(node);
-                } else if (ATree && IsTreeStyle()) {
-                    // Later columns find their row by its "id" text.
-                    const std::string id = floatText(idColumn, r);
-                    for (int n = Nodes().Count() - 1; n >= 0 && !node; --n) {
-                        TZrF9DataGridNode* top = Nodes().GetNode(n);
-                        if (idInfo && idInfo->Column && GetCellDisplayStr(idInfo->Column, top) == id)
-                            node = top;
-                        for (int s = 0; s < top->SubNodeCount() && !node; ++s)
-                            if (idInfo && idInfo->Column && GetCellDisplayStr(idInfo->Column, top->GetSubNode(s)) == id)
-                                node = top->GetSubNode(s);
-                    }
+                } else if (tree) {
+                    if (const auto it = rowById.find(floatText(idColumn, r)); it != rowById.end())
+                        node = it->second;
                 } else {
                     node = rowNodes[static_cast<std::size_t>(r)];
                 }
@@ -304,6 +318,8 @@ void TZrB1Grid::Decode(const TStringList& AColumnList, broker::TPelmoResponse& A
                     static_cast<std::uint8_t>(B1ReportRight(report->FIndicaRights, c) *
                                               B1ReportRight(report->FZelmcodeRights, static_cast<std::size_t>(r)));
                 node->SetObject(tag, &cell);
+                if (findsParents && top)
+                    topById[idText(node)] = node;
                 if (!ATree && (info->ColumnType == cctEdit || info->ColumnType == cctNumberEdit))
                     node->SetValue(
                         tag, FormatB1CellValue(info->DataType, cell.HasValue ? &cell.Data : nullptr, info->DataFormat));

@@ -75,6 +75,18 @@ TEST(BQFilter, TextOfACondition) {
     c.TradeDayCount = 0;
     EXPECT_EQ(GetFilterText(c).substr(0, 26), " remainTerm=0.0822-1.0000 ");
     EXPECT_EQ(GetFilterText(c).find("tradeDays"), std::string::npos);
+
+    // A bound that is no plain number (however it reached the condition)
+    // is no bound: nothing of it reaches the request.
+    c.RemainTermUnit = tuYear;
+    c.IssueTermUnit = tuDay;
+    for (const std::string bad : {"1 x=2", "1=2", "1]", "1.2.3", "1\n", "\"1\"", "一"}) {
+        c.MinRemainYearTerm = bad;
+        c.MaxIssueDayTerm = bad;
+        c.MaxDuration = bad;
+        c.MinIssueDate = bad;
+        EXPECT_EQ(GetFilterText(c), " remainTerm=-5  issueTerm=-  issueDate=-20261229 duration=-") << bad;
+    }
 }
 
 TEST(BQFilter, KeysOfTheNumberEdits) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "bond/base/uZrB1CommandText.h"
 #include "bond/base/uZrB1Common.h"
 #include "core/format/ZrFormat.h"
 #include "screener/broker/PelmoReport.h"
@@ -144,22 +145,9 @@ std::vector<std::string> SwapReferenceRates(TZrB1Grid& AGrid) {
 
 std::string SwapListText(const std::vector<std::string>& ATexts) {
     std::string out;
-    for (const std::string& t : ATexts) {
-        const bool unsafe = std::any_of(t.begin(), t.end(), [](char c) {
-            const auto u = static_cast<unsigned char>(c);
-            return c == '=' || u < 0x20 || u == 0x7F;
-        });
-        if (unsafe)
-            continue;
-        std::string item = t;
-        if (t.find_first_of(" ,\"") != std::string::npos) {
-            item = "\"";
-            for (char c : t)
-                item += c == '"' ? std::string("\"\"") : std::string(1, c);
-            item += '"';
-        }
-        out += (out.empty() ? "" : ",") + item;
-    }
+    for (const std::string& t : ATexts)
+        if (!t.empty() && base::IsSafeB1ListItem(t))
+            out += (out.empty() ? "" : ",") + t;
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Components/tzmchart/ui/TZMChart.h"
+#include "bond/base/uZrB1CommandText.h"
 #include "bond/base/uZrB1Utils.h"
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/base/ui/uZrB1GridExport.h"
@@ -394,14 +395,23 @@ std::string TfrmSwapFrame::HistoryParams(int ASide) const {
         const std::vector<TSwapFilter>& filters = FFilters[std::size_t(ASide)];
         return AIndex < filters.size() ? SwapListText(filters[AIndex].Box->SelectedItems()) : std::string();
     };
-    const std::string dates =
-        " beginDate=" + BQYmdOf(dtpBegin[std::size_t(ASide)]) + " endDate=" + BQYmdOf(dtpEnd[std::size_t(ASide)]);
+    // Through the command builder, which refuses a value that would add,
+    // split or end a part (the list items are held to safe ones already).
+    base::TZrB1CommandText text("");
+    const auto add = [&](const char* AKey, std::size_t AIndex) { text.Add(AKey, list(AIndex)); };
+    std::size_t next = 0;
     if (FKind == HisQuotePrice)
-        return ASide == 0 ? " bidPart=" + list(0) + " term=" + list(1) + " referenceRate=" + list(2) + dates
-                          : " bidPart=" + list(0) + " term=" + list(1) + " referenceRate1=" + list(2) +
-                                " referenceRate2=" + list(3) + dates;
-    return ASide == 0 ? " term=" + list(0) + " referenceRate=" + list(1) + dates
-                      : " term=" + list(0) + " referenceRate1=" + list(1) + " referenceRate2=" + list(2) + dates;
+        add("bidPart", next++);
+    add("term", next++);
+    if (ASide == 0) {
+        add("referenceRate", next++);
+    } else {
+        add("referenceRate1", next++);
+        add("referenceRate2", next++);
+    }
+    text.Add("beginDate", BQYmdOf(dtpBegin[std::size_t(ASide)]));
+    text.Add("endDate", BQYmdOf(dtpEnd[std::size_t(ASide)]));
+    return text.Text();
 }
 
 // --- the main frame ------------------------------------------------------------------------

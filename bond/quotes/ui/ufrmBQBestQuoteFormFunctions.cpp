@@ -146,7 +146,7 @@ void TfrmBQBestQuoteFormFunctions::UpdateCounts() {
     int nodes = tvSelected->topLevelItemCount();
     for (int i = 0; i < tvSelected->topLevelItemCount(); ++i)
         nodes += tvSelected->topLevelItem(i)->childCount();
-    lblTotalSelected->setText(QString::fromUtf8("总数[%1]").arg(nodes));
+    lblTotalSelected->setText(QString::fromUtf8("总数[%1]").arg(QString::number(nodes)));
 }
 
 pugi::xml_node TfrmBQBestQuoteFormFunctions::Band(const std::string& ACaption) const {

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 #include "core/ui/ModalSteps.h"
 #include "core/ui/ZrQtBoundary.h"
@@ -32,6 +34,9 @@ TfrmBQFilter::TfrmBQFilter(QWidget* AParent, std::string ATodayYmd) : QDialog(AP
         e->setObjectName(QString::fromUtf8(AName));
         e->setMaximumWidth(70);
         e->installEventFilter(this);
+        // The key filter sees typed keys only: a paste or an input method's
+        // text is held to the same digits and one "." here.
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), e));
         return e;
     };
     auto units = [this]() {

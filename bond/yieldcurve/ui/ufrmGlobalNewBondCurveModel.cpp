@@ -325,6 +325,11 @@ void TfrmGlobalNewBondCurveModel::StartTreeDownload() {
         if (alive.lock())
             HandleTreeDownloaded(ANodes);
     };
+    thread->OnTreeRefused = [this, alive = std::weak_ptr<const int>(FAlive)](int ADepth, int ALimit) {
+        if (alive.lock())
+            Message("提示", "曲线目录有" + std::to_string(ADepth) + "层，超过允许的" + std::to_string(ALimit) +
+                                "层，未能显示。");
+    };
     FTreeThread = thread;
     thread->Start();
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "core/commands/ZrCommand.h"
 #include "core/contracts/IPublisher.h"
@@ -180,14 +181,26 @@ protected:
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
+    // The stand-in's answer to a request.
+    std::string document(const TZrDataReq& ARequest) {
+        static const std::vector<testkit::standin::Security> universe = testkit::standin::makeUniverse(1, 202612);
+        testkit::standin::F9DataService service(universe, 1, dir.path() / "work", dir.path() / "journal.txt",
+                                                testkit::LoginService::sessionKey(), 20261229);
+        return service.document(ARequest.FMid, ARequest.FZelmCode);
+    }
+    // Until the page has read and shown what it was handed.
+    bool read() {
+        return testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return !page()->IsReading();
+        });
+    }
     // Hands the page the stand-in's answer to its last request.
     void answer(TZrResponseStatus AStatus = rsSuccess) {
         ASSERT_FALSE(context->publisher->subscribed.empty());
         const TZrDataReq req = context->publisher->subscribed.back();
-        static const std::vector<testkit::standin::Security> universe = testkit::standin::makeUniverse(1, 202612);
-        testkit::standin::F9DataService service(universe, 1, dir.path() / "work", dir.path() / "journal.txt",
-                                                testkit::LoginService::sessionKey(), 20261229);
-        page()->DoDataReceive(&req, AStatus, service.document(req.FMid, req.FZelmCode));
+        page()->DoDataReceive(&req, AStatus, document(req));
+        ASSERT_TRUE(read());
     }
     std::vector<std::string> gridTexts() {
         std::vector<std::string> out;
@@ -488,9 +501,40 @@ TEST_F(DeepInfo, AnAnswerNoReaderReadsClearsTheView) {
     settle();
     const TZrDataReq req = context->publisher->subscribed.back();
     page()->DoDataReceive(&req, rsSuccess, "<not xml");
+    ASSERT_TRUE(read());
     EXPECT_EQ(page()->View()->Data(), nullptr);
     EXPECT_TRUE(page()->View()->Grids().empty());
     TZrF9Manager::FreeInstance();
+}
+
+// An answer is read off the user-interface thread: the page answers at once
+// and shows the tables when they are read; of two answers the later one is
+// shown however their reads end; a page freed while it reads takes nothing.
+TEST_F(DeepInfo, AnswersAreReadOnAWorkerAndTheLatestIsShown) {
+    context->current = "600000.SH";
+    context->commands->DoCommand(1401, nullptr);
+    settle();
+    const TZrDataReq req = context->publisher->subscribed.back();
+    const std::string good = document(req);
+    page()->DoDataReceive(&req, rsSuccess, good);
+    EXPECT_TRUE(page()->IsReading());
+    EXPECT_EQ(page()->View()->Data(), nullptr) << "nothing shown before it is read";
+    ASSERT_TRUE(read());
+    EXPECT_NE(page()->View()->Data(), nullptr);
+
+    for (const auto& [first, second, shown] :
+         {std::tuple{std::string("<not xml"), good, true}, std::tuple{good, std::string("<not xml"), false}}) {
+        page()->DoDataReceive(&req, rsSuccess, first);
+        page()->DoDataReceive(&req, rsSuccess, second);
+        ASSERT_TRUE(read());
+        EXPECT_EQ(page()->View()->Data() != nullptr, shown);
+    }
+
+    const QPointer<TfrmF9SecInfo> reading = page();
+    reading->DoDataReceive(&req, rsSuccess, good);
+    TZrF9Manager::FreeInstance();
+    EXPECT_FALSE(reading);
+    QCoreApplication::processEvents();
 }
 
 TEST_F(DeepInfo, UnitAndCurrencyBoxes) {

@@ -117,6 +117,9 @@ void TFuncCompareManager::ShowFormWebUI(TMoudleType AType, const std::string& AZ
     if (AType < 1 || AType > 5)
         return;
     auto* window = new TfrmFundWebUI(AType);
+    // A closed comparison goes with its browser page: another opening makes
+    // a new one, so hidden windows never pile up.
+    window->setAttribute(Qt::WA_DeleteOnClose);
     FWindows.push_back(window);
     std::erase_if(FWindows, [](const QPointer<TfrmFundWebUI>& w) { return w.isNull(); });
     FMoudleType = AType;

@@ -119,7 +119,7 @@ private:
     std::string FCurrentInputCode;
     QPointer<QListWidget> FlbList;
     QPointer<QWidget> FFundComparFrm;
-    // The windows opened; they live on hidden until the manager goes.
+    // The windows open; each goes when it closes, the rest with the manager.
     std::vector<QPointer<TfrmFundWebUI>> FWindows;
     platform::ThreadAffinity FThread;
     platform::WeakFactory<TFuncCompareManager> FWeak{this};

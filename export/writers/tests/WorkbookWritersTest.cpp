@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "export/writers/uZrDSWriteToExcelFile.h"
 #include "export/writers/uZrExcelExport.h"
 #include "export/xls/uZrXlsFile.h"
+#include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
 #include "testkit/TempDir.h"
 
@@ -326,6 +328,36 @@ TEST_F(UserFolder, WithoutAFileNameTheOpenerGetsAFileInTmp) {
     ASSERT_TRUE(excel.ExportFile(&quotes, "", cfg, false));
     EXPECT_TRUE(host.Opened.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(platform::paths::tmpDir()), fs::directory_iterator()), 1);
+}
+
+// Each export left open gets a file of its own: the spreadsheet may still
+// show the first, and a file already there is never written over.
+TEST_F(UserFolder, EachExportLeftOpenGetsAFileOfItsOwn) {
+    TZrExcelCfgInfo cfg;
+    cfg.SheetName = "600000.SH  利润表-1";
+    cfg.BandInfos().Add("", 1);
+    cfg.BandInfos().GetItem(0)->AddColumn("code", "", xls::xlHAlignGeneral, xls::xlVAlignTop, ftString, true);
+    const fs::path tmp = platform::paths::tmpDir();
+    fs::create_directories(tmp);
+    // Someone's file under the third name.
+    platform::file::writeFileAtomic(tmp / "600000.SH  利润表-1 (3).xls", {"kept"});
+    RecordingHost host;
+    TZrExcelExport excel;
+    excel.Host = &host;
+    for (const int rows : {2, 5, 3}) {
+        const TExportDataSet quotes = Quotes(rows);
+        ASSERT_TRUE(excel.ExportFile(&quotes, "", cfg, true));
+    }
+    const std::vector<fs::path> expected{tmp / "600000.SH  利润表-1.xls", tmp / "600000.SH  利润表-1 (2).xls",
+                                         tmp / "600000.SH  利润表-1 (4).xls"};
+    EXPECT_EQ(host.Opened, expected);
+    // Each file holds its own export (2, 5 and 3 rows): none was written over.
+    std::set<std::string> books;
+    for (const fs::path& f : expected)
+        books.insert(platform::file::readFile(f, 1 << 20).value_or(""));
+    EXPECT_EQ(books.size(), 3u);
+    EXPECT_FALSE(books.count(""));
+    EXPECT_EQ(platform::file::readFile(tmp / "600000.SH  利润表-1 (3).xls", 100), "kept");
 }
 
 TEST(ExcelExport, FailuresOfTheStepsAreLogged) {

@@ -12,6 +12,8 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -465,6 +467,68 @@ TEST(IMChatContainer, PagesTabsTheEmptyFrameAndIdSwaps) {
     EXPECT_EQ(c.GetFrontChatId(), 0u);
     EXPECT_TRUE(c.InitFrame()->isVisible());
     EXPECT_FALSE(c.ChatContainer()->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A link lost with three chats open on the panel's tabs: one box, from the
+// chat the user is in (the pages behind their tabs and the other chats
+// only say so in their state line), and it goes when the link returns.
+// The user in none of the chats gets none from them.
+TEST(IMChatContainer, ALinkLossGivesOneBoxThatGoesWhenTheLinkReturns) {
+    Folder f;
+    QWidget host;
+    host.resize(700, 600);
+    QLineEdit elsewhere(&host);
+    TIMChatContainer c;
+    std::map<std::uint32_t, TIMChatBaseForm*> forms;
+    c.OnGetChatFormEvent = [&](std::uint32_t id, bool remove) -> TIMChatBaseForm* {
+        const auto it = forms.find(id);
+        if (it == forms.end())
+            return nullptr;
+        TIMChatBaseForm* form = it->second;
+        if (remove)
+            forms.erase(it);
+        return form;
+    };
+    c.SetParent(&host);
+    host.show();
+    for (const auto& [id, name] : {std::pair{5u, "李静"}, {9u, "王明"}, {12u, "赵敏"}}) {
+        forms[id] = new TIMChatBaseForm({id, 0, ctPerson, name, ""});
+        c.ShowFront(forms[id]);
+    }
+    QApplication::setActiveWindow(&host);
+    const auto boxes = [] {
+        QApplication::processEvents();
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<QMessageBox*>(w) && w->isVisible() &&
+                 static_cast<QMessageBox*>(w)->text() == QString::fromUtf8("与服务器断开连接。");
+        return n;
+    };
+    const auto link = [&](bool AUp) {
+        for (const auto& [id, form] : forms)
+            form->SetIsConnect(AUp);
+    };
+    for (const bool inAChat : {true, false}) {
+        SCOPED_TRACE(inAChat);
+        if (inAChat)
+            forms[12]->HtmlWriter().setFocus();
+        else
+            elsewhere.setFocus();
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QApplication::processEvents();
+            return QApplication::activeWindow() == &host;
+        }));
+        link(false);
+        EXPECT_EQ(boxes(), inAChat ? 1 : 0);
+        for (const auto& [id, form] : forms)
+            EXPECT_EQ(form->FriendState().text(), QString::fromUtf8("与服务器断开连接。")) << id;
+        link(true);
+        EXPECT_TRUE(testkit::waitFor([&] { return boxes() == 0; }));
+        QApplication::setActiveWindow(&host);
+    }
+    for (auto it = forms.begin(); it != forms.end();)
+        c.DeleteAPage((it++)->second, -1);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -30,6 +30,7 @@
 #include "platform/text/Text.h"
 #include "platform/time/Clock.h"
 #include "shell/uZrConnectionManager.h"
+#include "testkit/WaitFor.h"
 
 using namespace im;
 using namespace im::ui;
@@ -590,6 +591,17 @@ protected:
     std::vector<std::string> messages;
 };
 
+// Whether each show of the watched window asked the window system to leave
+// the activation where it was.
+struct ShowWatch : QObject {
+    std::vector<bool> withoutActivating;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            withoutActivating.push_back(static_cast<QWidget*>(o)->testAttribute(Qt::WA_ShowWithoutActivating));
+        return false;
+    }
+};
+
 TEST_F(LumoLogInTest, TheMailAnswerShowsTheWelcomeOrTheActivationPage) {
     EXPECT_EQ(form->windowTitle(), "iZelm登录");
     EXPECT_EQ(form->size(), QSize(800, 600));
@@ -623,14 +635,7 @@ TEST_F(LumoLogInTest, TheMailAnswerShowsTheWelcomeOrTheActivationPage) {
 // goes to it. With no window of the program active it takes the
 // activation itself. (The real window system's answer: the IM walk.)
 TEST_F(LumoLogInTest, ItComesUpWithoutTakingTheActivationFromTheWindowTheUserTypesInto) {
-    struct ShowWatch : QObject {
-        std::vector<bool> withoutActivating;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::Show)
-                withoutActivating.push_back(static_cast<QWidget*>(o)->testAttribute(Qt::WA_ShowWithoutActivating));
-            return false;
-        }
-    } watch;
+    ShowWatch watch;
     form->installEventFilter(&watch);
     QWidget terminal;
     terminal.show();
@@ -647,6 +652,46 @@ TEST_F(LumoLogInTest, ItComesUpWithoutTakingTheActivationFromTheWindowTheUserTyp
     QApplication::setActiveWindow(nullptr);
     Answer(WM_IM_MAIL_ANSWER, 0);
     EXPECT_EQ(watch.withoutActivating, (std::vector<bool>{true, false}));
+    form->removeEventFilter(&watch);
+}
+
+// A window the user asked for ("IM" and Enter, the Tools menu) takes the
+// activation from the terminal and its password box the keys: whether the
+// request makes the window (the mail answer shows it, asking the window
+// system for the activation) or finds it up behind the terminal (brought
+// forward). The offscreen platform activates whatever it shows, so the
+// first case is read from how the window was shown.
+TEST_F(LumoLogInTest, AWindowTheUserAskedForTakesTheActivationAndItsPasswordBoxTheKeys) {
+    ShowWatch watch;
+    form->installEventFilter(&watch);
+    // Active as the window system sees it, not only for the widgets.
+    const auto activeIs = [](QWidget* AWindow) {
+        return testkit::waitFor([&] {
+            QApplication::processEvents();
+            return QApplication::activeWindow() == AWindow;
+        });
+    };
+    for (const bool alreadyUp : {false, true}) {
+        SCOPED_TRACE(alreadyUp);
+        watch.withoutActivating.clear();
+        QWidget terminal;
+        terminal.show();
+        terminal.activateWindow();
+        ASSERT_TRUE(activeIs(&terminal));
+        form->SetUserAsked(!alreadyUp);
+        Answer(WM_IM_MAIL_ANSWER, 0);
+        ASSERT_TRUE(form->isVisible());
+        EXPECT_EQ(watch.withoutActivating, std::vector<bool>{alreadyUp});
+        if (alreadyUp) {
+            // The user went on in the terminal; then he asks again.
+            terminal.activateWindow();
+            ASSERT_TRUE(activeIs(&terminal));
+            form->ShowFront();
+        }
+        EXPECT_TRUE(activeIs(form.get()));
+        EXPECT_EQ(QApplication::focusWidget(), form->edtPassword());
+        form->hide();
+    }
     form->removeEventFilter(&watch);
 }
 
@@ -707,6 +752,14 @@ TEST_F(LumoLogInTest, CloseCancelsAndThePagesStayBehindTheBase) {
     EXPECT_TRUE(events[1].cancel);
     EXPECT_EQ(events[1].password, "");
     EXPECT_EQ(events[1].email, "");
+    EXPECT_FALSE(form->isVisible());
+
+    // The window manager's close (Alt+F4) ends the log-on as the button does.
+    Answer(WM_IM_MAIL_ANSWER, 0);
+    ASSERT_TRUE(form->isVisible());
+    form->close();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_TRUE(events[2].cancel);
     EXPECT_FALSE(form->isVisible());
 }
 

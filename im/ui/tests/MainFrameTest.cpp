@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <future>
+#include <thread>
 
 #include "im/common/uIMConfiger.h"
 #include "im/ui/IMMainFormPanes.h"
@@ -25,6 +26,7 @@
 #include "im/ui/ufrmIMMainFrame.h"
 #include "im/ui/ufrmSearchSmart.h"
 #include "platform/paths/Paths.h"
+#include "testkit/Gate.h"
 #include "testkit/TcpServer.h"
 
 using namespace dialogstest;
@@ -483,4 +485,38 @@ TEST(IMMainFrame, WithoutTheGroupQueryTheGroupNoticesStillWork) {
     rig.settle();
     EXPECT_TRUE(groups.GroupExist(300009));
     EXPECT_TRUE(f->isVisible());
+}
+
+// A "连接" held on its server: the frame goes at once, without waiting for
+// its worker; the add-in's end joins the worker, after which none runs (its
+// outcome, posted to a frame that is gone, is dropped).
+TEST(IMMainFrame, AHeldReconnectOutlivesItsFrameButNotTheAddInsEnd) {
+    testkit::Gate held;
+    held.close();
+    std::atomic<bool> entered{false};
+    {
+        MainFrameRig rig;
+        TfrmIMMainFrame& f = rig.make();
+        f.AutoReConnectFailed();
+        f.ManualReConnect = [&] {
+            entered = true;
+            held.pass();
+            return true;
+        };
+        f.lblConnectClick();
+        ASSERT_TRUE(rig.pump([&] { return entered.load(); }));
+        EXPECT_EQ(TfrmIMMainFrame::RunningReconnects(), 1);
+        const auto before = std::chrono::steady_clock::now();
+        rig.frame.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+        EXPECT_EQ(TfrmIMMainFrame::RunningReconnects(), 1);
+        std::thread opener([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            held.open();
+        });
+        TfrmIMMainFrame::JoinReconnectWorkers();
+        EXPECT_EQ(TfrmIMMainFrame::RunningReconnects(), 0);
+        opener.join();
+        rig.pump([] { return false; }, std::chrono::milliseconds(100));
+    }
 }

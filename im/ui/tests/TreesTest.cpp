@@ -296,6 +296,18 @@ TEST(IMTrees, SignaturesAreCutPlainInTheFriendTreeAndWithDotsInTheDetailList) {
     ASSERT_GT(dt[1].text.size(), 3u);
     EXPECT_EQ(dt[1].text.substr(dt[1].text.size() - 3), "...");
     EXPECT_LT(dt[1].points[0].x + d.textExtent(dt[1].text).cx, 200);
+    // A name and alias wider than the row are cut with dots too.
+    auto wide = Friend(3, "王五王五王五王五王五王五王五王五王五王五", STONLINE);
+    wide->PersonBaseInfo().IMUserMailAlias = std::string(30, 'w');
+    TIMDetailList wideList(Head());
+    wideList.SetBounds(200, 100);
+    wideList.AddANode(nullptr, "", wide.get(), false);
+    gfx::RecordingCanvas w(200, 100);
+    wideList.Paint(w);
+    const auto wt = w.opsOf(gfx::OpKind::TextOut);
+    ASSERT_EQ(wt.size(), 1u);
+    EXPECT_EQ(wt[0].text.substr(wt[0].text.size() - 3), "...");
+    EXPECT_LT(wt[0].points[0].x + w.textExtent(wt[0].text).cx, 200);
     // Fits: whole; nothing fits: only the dots.
     gfx::RecordingCanvas m;
     m.setFont(IMUIFont(8));

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -84,6 +85,17 @@ TEST_F(SeriesDialogs, AllHiddenOpensEmptyAndAddShowsThem) {
     ok();
     for (auto& s : control.Chart->TopChart()->Datas)
         EXPECT_TRUE(s->Visible);
+}
+
+// A series' caption and id come with the server's data: shown as written.
+TEST_F(SeriesDialogs, TheSelectedSeriesCaptionShowsAsItsCharacters) {
+    add(0, "<img src=\"x.png\">GDP");
+    prepare();
+    selectRows({0});
+    dialog.LBSeriesClick();
+    EXPECT_EQ(dialog.lblDescContent->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dialog.lbIdContent->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dialog.lblDescContent->text(), "<img src=\"x.png\">GDP");
 }
 
 TEST_F(SeriesDialogs, TwoSelectedTakeNoLegendAndTheRightAxisFillsTheCaption) {

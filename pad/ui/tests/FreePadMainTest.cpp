@@ -15,6 +15,7 @@
 #include "pad/ui/SkinControls.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ipc/Ipc.h"
+#include "testkit/WaitFor.h"
 #include "testkit/WhenModal.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -493,6 +495,26 @@ TEST_F(Panel, ThePanelFreedWhileItsDialogIsUpIsNotTouchedAfter) {
     shown->ShowShortKeyView();
     EXPECT_TRUE(asked);
     EXPECT_FALSE(shown);
+}
+
+// A page button's menu opens without a loop: the panel freed while it is
+// open takes the menu with it, once.
+TEST_F(Panel, ThePanelFreedWhileAPageMenuIsOpenFreesTheMenuOnce) {
+    ASSERT_TRUE(panel->OpenView("V"));
+    ASSERT_FALSE(panel->PageButtons().empty());
+    QPointer<TfrmFreePadMain> shown(panel);
+    QPointer<QWidget> menu;
+    testkit::whenPopup([&](QWidget* APopup) {
+        menu = APopup;
+        delete panel;
+        panel = nullptr;
+    });
+    QTest::mouseClick(panel->PageButtons().front(), Qt::RightButton);
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return !shown;
+    }));
+    EXPECT_FALSE(menu);
 }
 
 TEST_F(Panel, PagesAreReorderedOnlyByAPermutation) {

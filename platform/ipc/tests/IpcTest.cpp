@@ -131,6 +131,31 @@ TEST_F(IpcTest, AWaitingListenerWakesOnASignal) {
     signaller.join();
 }
 
+TEST_F(IpcTest, ARuntimeFolderTooLongForASocketStillCarriesSignalsBetweenProcesses) {
+    // Past the 108 bytes of a socket's address, as under a long $TMPDIR.
+    fs::path deep = tmp_.path();
+    while (deep.native().size() < 200)
+        deep /= std::string(40, 'd');
+    fs::create_directories(deep);
+    ::chmod(deep.c_str(), 0700);
+    setRuntimeDir(deep);
+    NamedEvent listener("/opt/tarsk/bin/Tarsk bus");
+    pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(signalEvent("/opt/tarsk/bin/Tarsk bus", "from the child") == 1 ? 0 : 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(listener.receive(5s), "from the child");
+
+    // Another runtime folder of the same length hears none of it.
+    fs::path other = deep.parent_path() / std::string(deep.filename().native().size(), 'o');
+    fs::create_directories(other);
+    ::chmod(other.c_str(), 0700);
+    setRuntimeDir(other);
+    EXPECT_EQ(signalEvent("/opt/tarsk/bin/Tarsk bus", "elsewhere"), 0);
+}
+
 TEST_F(IpcTest, StaleSocketsOfGoneListenersAreRemoved) {
     { NamedEvent gone("stale"); }
     // A listener that died without cleaning up leaves its socket file.

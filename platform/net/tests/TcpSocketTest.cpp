@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <string>
@@ -202,6 +203,56 @@ TEST(TcpSocket, ShutdownWakesABlockedReceiveAndStopsSends) {
     EXPECT_EQ(s.sendAll("x"), WSAESHUTDOWN);
     s.close();
     EXPECT_EQ(s.waitReadable(1ms), WSAENOTSOCK);
+    ::close(peer);
+}
+
+// A worker's socket is stopped from another thread wherever it waits: in a
+// connect that gets no answer (a loopback port whose accept queue is full),
+// in a receive, or before it connects at all.
+TEST(TcpSocket, AbortCutsAConnectUnderWayAndWakesABlockedReceive) {
+    Listener full(AF_INET, 0);
+    ASSERT_TRUE(full.ok());
+    std::vector<int> fill;
+    for (int i = 0; i < 3; ++i) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(full.port());
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fill.push_back(fd);
+    }
+    {
+        TcpSocket s;
+        std::atomic<int> result{-1};
+        std::thread connecting([&] { result = s.connect("127.0.0.1", full.port(), 60s); });
+        // The connect is held: nothing comes back while the test looks.
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(result.load(), -1);
+        const auto before = std::chrono::steady_clock::now();
+        s.abort();
+        connecting.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 10s);  // far below the connect's 60 s
+        EXPECT_EQ(result.load(), WSAEINTR);
+        EXPECT_FALSE(s.isOpen());
+        EXPECT_EQ(s.connect("127.0.0.1", full.port(), 60s), WSAEINTR);  // and every later one
+    }
+    for (int fd : fill)
+        ::close(fd);
+
+    Listener server;
+    TcpSocket s;
+    ASSERT_EQ(s.connect("127.0.0.1", server.port(), 5s), 0);
+    int peer = server.accept();
+    Received r{99, 99};
+    std::thread reader([&] {
+        char buf[8];
+        r = s.receive(buf, sizeof buf);
+    });
+    s.abort();
+    reader.join();
+    EXPECT_EQ(r.bytes, 0u);
+    EXPECT_EQ(s.sendAll("x"), WSAESHUTDOWN);
     ::close(peer);
 }
 

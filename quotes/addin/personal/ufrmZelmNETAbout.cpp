@@ -63,16 +63,18 @@ TfrmZelmNETAbout::TfrmZelmNETAbout(QWidget* AOwner, IZrContext* AContext) : QDia
     layout->addWidget(lblUser);
     lblServer = new QLabel(q(ServerLine(user ? user->GetServerid() : std::string())), this);
     layout->addWidget(lblServer);
-    RzLabel1 = new QLabel(q(FEMail), this);
-    RzLabel2 = new QLabel(q(FWebAddress), this);
-    for (QLabel* link : {RzLabel1, RzLabel2}) {
+    // What the login server and the user's files say is shown as written.
+    for (QLabel* l : {lblProduct, lblVersion, lblUser, lblServer})
+        l->setTextFormat(Qt::PlainText);
+    RzLabel1 = new QLabel(this);
+    RzLabel2 = new QLabel(this);
+    // The two addresses are links the dialog opens itself.
+    for (auto [link, text] : {std::pair{RzLabel1, q(FEMail)}, std::pair{RzLabel2, q(FWebAddress)}}) {
+        link->setText("<a href=\"#\">" + text.toHtmlEscaped() + "</a>");
         link->setCursor(Qt::PointingHandCursor);
-        link->setVisible(!link->text().isEmpty());
+        link->setVisible(!text.isEmpty());
         layout->addWidget(link);
     }
-    // The two addresses are links the dialog opens itself.
-    RzLabel1->setText("<a href=\"#\">" + RzLabel1->text().toHtmlEscaped() + "</a>");
-    RzLabel2->setText("<a href=\"#\">" + RzLabel2->text().toHtmlEscaped() + "</a>");
     connect(RzLabel1, &QLabel::linkActivated, this,
             [this](const QString&) { core::Guarded(this, [this] { RzLabel1Click(); }); });
     connect(RzLabel2, &QLabel::linkActivated, this,

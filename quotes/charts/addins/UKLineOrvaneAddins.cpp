@@ -198,44 +198,88 @@ void TKLineOrvaneLightAddin::CreateMarkerFont() {
 
 void TKLineOrvaneLightAddin::ClearLightButtons() {
     FThread.check();
+    if (widgets::TGraphicsObject* parent = ParentObject())
+        for (const widgets::TGPVirtualControl* c : parent->Controls())
+            if (const auto* b = dynamic_cast<const TGPLightButton*>(c))
+                LetGoOf(*b);
     FreeControls(IsLightButton);
     m_lstLightButtons.clear();
 }
 
+void TKLineOrvaneLightAddin::LetGoOf(const TGPLightButton& b) {
+    // A marker under the mouse leaves no hint or hand cursor behind.
+    if (!b.MouseHover())
+        return;
+    if (widgets::TGraphicsFrame* f = Frame()) {
+        f->SetShowHint(false);
+        f->SetScreenCursor(widgets::TCursor::crDefault);
+        f->SetChildManagedMouse(false);
+    }
+}
+
 void TKLineOrvaneLightAddin::BuildLightButtons() {
-    ClearLightButtons();
     TGPKLine* k = PricePane();
     IKLineDataSource* d = Data();
     widgets::TGraphicsObject* parent = ParentObject();
     if (!Enabled() || !m_bHasList || !k || !d || !parent ||
-        static_cast<int>(k->KLineData().size()) < k->GetVCKLine().GetViewedKLineCount())
+        static_cast<int>(k->KLineData().size()) < k->GetVCKLine().GetViewedKLineCount()) {
+        ClearLightButtons();
         return;
+    }
+    // The markers the list makes, one per bar, in list order.
+    struct TMark {
+        int Date = 0, KLineDate = 0;
+        std::vector<int> Flags;
+        std::string Tooltip;
+    };
+    std::vector<TMark> marks;
     for (const TZrOrvaneLightDataItem& r : m_lstOrvaneItem) {
         const int date = r.FDateTime;
         if (!core::format::IsValidDate(date / 10000, date / 100 % 100, date % 100))
             continue;
-        const int c = d->CycleByDate(date, true);
-        const int kd = d->BarDate(c);
-        auto it = std::find_if(m_lstLightButtons.begin(), m_lstLightButtons.end(),
-                               [&](const TGPLightButton* b) { return b->KLineDate() == kd; });
-        if (it == m_lstLightButtons.end()) {
-            auto* b = new TGPLightButton(parent);
-            b->SetVisible(false);
-            b->SetDate(date);
-            b->SetKLineDate(kd);
-            b->SetGlyph(GetFlagGlyph(r.FBuyFlag));
-            b->BuyFlags().push_back(r.FBuyFlag);
-            b->SetTooltip(r.FTital);
-            b->Clicked = [this, b](widgets::TGPVirtualControl*, gfx::Point) { OnMarkerClicked(*b); };
-            m_lstLightButtons.push_back(b);
+        const int kd = d->BarDate(d->CycleByDate(date, true));
+        auto it = std::find_if(marks.begin(), marks.end(), [&](const TMark& m) { return m.KLineDate == kd; });
+        if (it == marks.end()) {
+            marks.push_back({date, kd, {r.FBuyFlag}, r.FTital});
         } else {
-            TGPLightButton* b = *it;
-            b->SetTooltip(b->Tooltip() + "\r" + r.FTital);
-            b->SetDate(std::max(b->Date(), date));
-            b->BuyFlags().push_back(r.FBuyFlag);
-            b->SetGlyph(GetMergedGlyph(b->BuyFlags()));
+            it->Date = std::max(it->Date, date);
+            it->Flags.push_back(r.FBuyFlag);
+            it->Tooltip += "\r" + r.FTital;
         }
     }
+    // Every live update rebuilds them: a bar's marker stays the same button,
+    // changed in place, as a button fires only on the release of a press it
+    // saw itself (a click while quotes move would be lost otherwise).
+    const std::vector<widgets::TGPVirtualControl*> controls = parent->Controls();
+    std::vector<TGPLightButton*> old;
+    for (TGPLightButton* b : m_lstLightButtons)
+        if (std::find(controls.begin(), controls.end(), b) != controls.end())
+            old.push_back(b);
+    std::vector<TGPLightButton*> kept;
+    for (const TMark& m : marks) {
+        auto it = std::find_if(old.begin(), old.end(),
+                               [&](const TGPLightButton* b) { return b->KLineDate() == m.KLineDate; });
+        TGPLightButton* b = nullptr;
+        if (it != old.end()) {
+            b = *it;
+            old.erase(it);
+        } else {
+            b = new TGPLightButton(parent);
+            b->SetVisible(false);
+            b->SetKLineDate(m.KLineDate);
+            b->Clicked = [this, b](widgets::TGPVirtualControl*, gfx::Point) { OnMarkerClicked(*b); };
+        }
+        b->SetDate(m.Date);
+        b->BuyFlags() = m.Flags;
+        b->SetTooltip(m.Tooltip);
+        b->SetGlyph(m.Flags.size() == 1 ? GetFlagGlyph(m.Flags.front()) : GetMergedGlyph(m.Flags));
+        kept.push_back(b);
+    }
+    for (TGPLightButton* b : old) {
+        LetGoOf(*b);
+        delete b;  // leaves the parent's list on its way out
+    }
+    m_lstLightButtons = std::move(kept);
 }
 
 void TKLineOrvaneLightAddin::RepositionLightButtons() {

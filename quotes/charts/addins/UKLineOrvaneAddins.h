@@ -79,6 +79,7 @@ private:
     void BuildLightButtons();
     void RepositionLightButtons();
     void ClearLightButtons();
+    void LetGoOf(const TGPLightButton& b);
     void OnMarkerClicked(const TGPLightButton& b);
 
     std::shared_ptr<IOrvaneManager> m_OrvaneManager;

@@ -71,6 +71,9 @@ gfx::Font GdiFont(int AId) {
 }  // namespace
 
 TGPMinute::TGPMinute() {
+    // The chart's lines are its background: a full repaint paints them onto
+    // the window, and a kept copy is made only once a part is repainted.
+    SetPaintsBkgndStraight(true);
     // The frame's formats for the market of the shown security, until a
     // caller hands in its own.
     FFormats = [this](std::string_view AName) -> const quotedata::TZrHQFormatItem* {

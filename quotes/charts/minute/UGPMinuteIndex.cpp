@@ -27,6 +27,8 @@ constexpr const char* kCustomCaptionOn = "指标▲";
 
 TGPMinuteIndex::TGPMinuteIndex() {
     SetShowCloseButton(true);
+    // As the price pane: a full repaint goes onto the window, no kept copy.
+    SetPaintsBkgndStraight(true);
     FFormats = [this](std::string_view AName) -> const quotedata::TZrHQFormatItem* {
         auto* frame = dynamic_cast<widgets::TGraphicsFrameEx*>(ParentFrame());
         return frame && m_src ? frame->GetFormatItem(m_src->SecurityID(), AName) : nullptr;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 #include <cmath>
@@ -167,8 +168,10 @@ void TFormUserStock::edtSecurityIDKeyPress(char32_t AKey) {
     if (!MasterPage)
         return;
     const QPoint at = mapToGlobal(QPoint(0, height()));
+    // The smart input runs a loop, in which this form may be freed.
+    const QPointer<TFormUserStock> alive(this);
     TZrCommand* cmd = MasterPage->ShowSmartInput(at.x(), at.y(), AKey, false);
-    if (!cmd)
+    if (!alive || !cmd)
         return;
     for (int i = 0; i < lstSelectedMembers->count(); ++i)
         if (lstSelectedMembers->item(i)->text() == q(cmd->CommandDesc())) {

@@ -22,12 +22,15 @@ TfrmStatisticShortSmartCfg::TfrmStatisticShortSmartCfg(QWidget* owner, const quo
     layout->addWidget(new QLabel(QString::fromUtf8("短信精灵统计项"), this));
     chklstItems = new QListWidget(this);
     chklstItems->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(chklstItems, &QListWidget::customContextMenuRequested, [this](const QPoint& p) {
-        QMenu menu(this);
-        QObject::connect(menu.addAction(QString::fromUtf8("全选")), &QAction::triggered, [this] { N1Click(); });
-        QObject::connect(menu.addAction(QString::fromUtf8("清空")), &QAction::triggered, [this] { N2Click(); });
-        QObject::connect(menu.addAction(QString::fromUtf8("反选")), &QAction::triggered, [this] { N3Click(); });
-        menu.exec(chklstItems->viewport()->mapToGlobal(p));
+    QObject::connect(chklstItems, &QListWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        // Opened without a loop and freed when it closes: the dialog may be
+        // freed while it is open, and the menu with it.
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(menu->addAction(QString::fromUtf8("全选")), &QAction::triggered, this, [this] { N1Click(); });
+        QObject::connect(menu->addAction(QString::fromUtf8("清空")), &QAction::triggered, this, [this] { N2Click(); });
+        QObject::connect(menu->addAction(QString::fromUtf8("反选")), &QAction::triggered, this, [this] { N3Click(); });
+        menu->popup(chklstItems->viewport()->mapToGlobal(p));
     });
     layout->addWidget(chklstItems);
     layout->addWidget(new QLabel(QString::fromUtf8("*点击右键全选、清空、反选。"), this));

@@ -271,22 +271,23 @@ TEST_F(DownloadTest, AWindowThatIsGoneEndsTheItemAndTheManagerStopsWhileRequests
 }
 
 // The settings window is open but never answers: a thread's send of the
-// stored icon waits for it (the fixture's 10 s). Ending the manager returns
-// at once; the thread ends on its own once the window goes, asking nothing
-// more and telling the window of nothing else.
-TEST_F(DownloadTest, TheManagersEndLeavesAThreadWaitingOnTheWindowToEndOnItsOwn) {
+// stored icon waits for it (the fixture's 10 s). Ending the manager cuts
+// that wait and joins the thread, at once: none is left running the
+// module's code, asking anything more or telling the window of anything
+// else (it was left to end on its own once the window went).
+TEST_F(DownloadTest, TheManagersEndCutsAThreadWaitingOnTheWindowAndJoinsIt) {
     auto silent = std::make_unique<RecordingForm>();
     associate->SetFormLink(silent->Link());
     const TZrAssociateItemPtr item = install("b1", 5);
     ASSERT_TRUE(testkit::waitFor([&] { return LogHas("发送图标下载完成消息"); }));
     const auto started = std::chrono::steady_clock::now();
     TZrTATradeAppDownloadThreadManager::FreeTATradeAppDownloadThreadManager();
-    const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(took, std::chrono::milliseconds(1500));
-    EXPECT_GE(TZrTATradeAppDownloadThreadManager::LiveThreads(), 1);
-    // The window goes: the waiting send fails and the thread ends.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(TZrTATradeAppDownloadThreadManager::LiveThreads(), 0);
+    // The window, answering late, finds the cut notice gone.
+    silent->Target.pump();
+    EXPECT_EQ(silent->Count(kTAIconStored), 0);
     silent.reset();
-    ASSERT_TRUE(testkit::waitFor([] { return TZrTATradeAppDownloadThreadManager::LiveThreads() == 0; }));
     EXPECT_FALSE(asked("/trade/b1/5.zip"));
 }
 

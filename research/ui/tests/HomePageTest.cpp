@@ -151,8 +151,11 @@ TEST_F(HomePage, AMissingLatestDayStepsToTheTradingDayBefore) {
     EXPECT_NE(html.find("id=\"ifDetail\""), std::string::npos);
     EXPECT_NE(html.find("<div id=dvDetail style=display:none>"), std::string::npos);
     EXPECT_NE(html.find("dstr=\"20240104,20240103,20240102\";fillDate(\"20240103\");"), std::string::npos);
-    // The page fits the window: its body does not scroll.
-    EXPECT_NE(html.find("<body scroll=\"no\" style=\"overflow:hidden\">"), std::string::npos) << html;
+    // A day taller than the window scrolls: nothing switches the body's
+    // scrolling off.
+    EXPECT_NE(html.find("<body>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("scroll=\"no\""), std::string::npos) << html;
+    EXPECT_EQ(html.find("overflow:hidden"), std::string::npos) << html;
     // The files' texts stay text.
     EXPECT_NE(html.find("浦发&lt;银行"), std::string::npos);
     EXPECT_EQ(html.find("<script>x()"), std::string::npos);

@@ -55,8 +55,12 @@ public:
     TZrCommand* ShowSmartInputEx(TPoint, TZrAnchor a, char32_t c, bool) override {
         keys.push_back(c);
         lastAnchor = a;
+        if (during)
+            during();
         return choice;
     }
+    // Runs inside the smart input, as a close of the owner would.
+    std::function<void()> during;
 };
 
 class LayoutDesignerTest : public ::testing::Test {
@@ -271,6 +275,18 @@ TEST_F(LayoutDesignerTest, AFailedSaveKeepsTheDesignerOpenWithAMessage) {
     EXPECT_FALSE(d->btnSaveClick());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("错误:", 0), 0u);
+}
+
+// The designer freed while the smart input is up is not touched after it.
+TEST_F(LayoutDesignerTest, TheDesignerFreedDuringTheSmartInputIsNotTouchedAfter) {
+    WriteLayout({});
+    QPointer<TfrmLayoutDesigner> d = new TfrmLayoutDesigner(nullptr, page.get(), "u1", 2);
+    d->tvMPInfo->setCurrentItem(d->tvMPInfo->topLevelItem(0)->child(1));
+    page->choice = &chart;
+    page->during = [&] { delete d.data(); };
+    d->edtCommandKeyDown(U'6');
+    page->during = nullptr;
+    EXPECT_FALSE(d);
 }
 
 // The designer freed while it asks whether a form goes (its owner closed

@@ -20,12 +20,12 @@ namespace {
 
 constexpr const char* kCycleRowsCode = "600000.SH";
 
-// Sixty weekdays of bars from 2026-09-01 with a wave in the closes.
+// Sixty (or n) weekdays of bars from 2026-09-01 with a wave in the closes.
 struct Bars {
     std::vector<std::vector<double>> rows;  // date, low, high, close, open, volume, amount
-    Bars() {
+    explicit Bars(std::size_t n = 60) {
         double day = hqcalc::DateIntToDateTime(20260901);
-        while (rows.size() < 60) {
+        while (rows.size() < n) {
             const auto dow = (static_cast<long>(day) - 1) % 7 + 1;
             if (dow != 1 && dow != 7) {
                 const double k = static_cast<double>(rows.size());
@@ -256,6 +256,83 @@ TEST_F(CycleRowsTest, EveryOneMinuteBarTakesTheBasisOfItsMinuteAndTheBandsTheirF
     for (int m = 239; m < kBars; ++m) {
         EXPECT_NEAR(upper[m], 1.4 * 34.5, 1e-9) << m;
         EXPECT_NEAR(lower[m], 0.4 * 34.5, 1e-9) << m;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A reader prepares a row, takes its length and pointer and reads them while
+// pushes arrive: more bars than the row had room for, a day's minutes, and
+// a preparation of another computed row that rebuilds the computation. Each
+// row keeps its length, address and values until its reader prepares it
+// again (the bar and minute rows were read again at every length, pointer
+// or value call, and the computed rows freed by the rebuild, so the reader
+// read freed memory).
+TEST_F(CycleRowsTest, RowsHoldStillUntilTheirReaderPreparesThemAgain) {
+    const int32_t h = api.CreateTavroDataItem();
+    ASSERT_EQ(api.SetZelmCode(h, kCycleRowsCode), 0);
+    TMarketTimeSep sessions{4, {930, 1130, 1300, 1500}};
+    api.SetMarketTimeSep(h, &sessions);
+    // HHMMSS of the m-th minute from 09:31.
+    auto hhmmss = [](int m) { return static_cast<double>((571 + m) / 60 * 10000 + (571 + m) % 60 * 100); };
+    auto minutes = [&](int n) {
+        std::vector<std::vector<double>> rows;
+        for (int m = 0; m < n; ++m)
+            rows.push_back({20261204, hhmmss(m), 10 + m * 0.01, 10.0 + m, 100.0 + m});
+        return rows;
+    };
+    auto push = [&](std::size_t bars, int mins) {
+        CDecodedPacket p;
+        AddTable(p, kCycleRowsCode, 2, 10, kIds, Bars(bars).rows);
+        AddTable(p, kCycleRowsCode, 1, 0, {1, 2, 3, 8, 59}, minutes(mins));
+        store.StoreMessage(&p, 21);
+        CDecodedPacket q;
+        AddQuote(q, kCycleRowsCode, {{1, 20261204}, {2, hhmmss(mins - 1)}, {3, 10.3}, {4, 10.0}, {8, 900}});
+        store.StoreMessage(&q, 64);
+    };
+    push(5, 3);
+
+    struct Held {
+        int32_t row;
+        std::vector<int32_t> params;  // hundredths, as the host hands them over
+        int32_t n = 0;
+        const double* p = nullptr;
+        std::vector<double> values;
+    } held[] = {{0, {}, 0, nullptr, {}},   {2, {}, 0, nullptr, {}},
+                {8, {}, 0, nullptr, {}},   {10, {113000, 300}, 0, nullptr, {}},
+                {201, {}, 0, nullptr, {}}, {203, {}, 0, nullptr, {}}};
+    for (Held& r : held) {
+        api.Prepare(h, r.row, 0, 0, r.params.data(), static_cast<int32_t>(r.params.size()), 0);
+        r.n = api.GetCycleLength(h, r.row, 0);
+        r.p = api.GetCycleArrayPtr(h, r.row, 0);
+        ASSERT_GT(r.n, 0) << r.row;
+        ASSERT_NE(r.p, nullptr) << r.row;
+        r.values.assign(r.p, r.p + r.n);
+    }
+
+    push(300, 120);
+    const int32_t other[] = {113000, 2000};
+    api.Prepare(h, 11, 0, 0, other, 2, 0);  // rebuilds the computation on the new bars
+    for (const Held& r : held) {
+        EXPECT_EQ(api.GetCycleLength(h, r.row, 0), r.n) << r.row;
+        EXPECT_EQ(api.GetCycleArrayPtr(h, r.row, 0), r.p) << r.row;
+        EXPECT_EQ(std::vector<double>(r.p, r.p + r.n), r.values) << r.row;
+        double v = -1;
+        api.GetCycleData(h, r.row, r.n - 1, &v, 0);
+        EXPECT_EQ(v, r.values.back()) << r.row;
+        api.GetCycleData(h, r.row, r.n, &v, 0);  // the held row's end, not the store's
+        EXPECT_EQ(v, 0) << r.row;
+    }
+    // The bar a date falls on, and a chip, are those of the bars held.
+    EXPECT_EQ(api.GetCycleByDateFast(h, hqcalc::DateIntToDateTime(20261130), 1), 4);
+
+    // Prepared again, each row reads the pushes.
+    for (const Held& r : held) {
+        const int32_t n = api.Prepare(h, r.row, 0, 0, r.params.data(), static_cast<int32_t>(r.params.size()), 0);
+        EXPECT_GT(api.GetCycleLength(h, r.row, 0), r.n) << r.row;
+        EXPECT_EQ(api.GetCycleLength(h, r.row, 0), n) << r.row;
     }
 }
 

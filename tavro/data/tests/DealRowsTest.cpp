@@ -273,12 +273,17 @@ TEST_F(DealRowsTest, ABrokerHistoryAnswerFillsBothSidesUntilASidePushesItsList) 
     EXPECT_EQ(brokers(294, 1), (std::vector<double>{1011, 1012}));
     EXPECT_EQ(brokers(294, 2), (std::vector<double>{2021}));
     EXPECT_EQ(api.GetCycleLength(h, 290, 0), 3);
-    // The bid side's push wins over the answer; the ask side keeps it.
+    // The bid side's push wins over the answer once the rows are prepared
+    // again; the ask side keeps it.
     CDecodedPacket push;
     AddTable(push, "0005.HK", 4, 0, {58}, {{5051}});
     store.StoreMessage(&push, 64);
+    EXPECT_EQ(api.GetCycleLength(h, 290, 0), 3);
+    EXPECT_EQ(brokers(294, 1), (std::vector<double>{1011, 1012}));
+    EXPECT_EQ(api.Prepare(h, 290, 0, -1, nullptr, 0, 0), 1);
+    api.Prepare(h, 294, 0, -1, nullptr, 0, 0);
     EXPECT_EQ(brokers(294, 0), (std::vector<double>{5051}));
-    EXPECT_EQ(api.GetCycleLength(h, 290, 0), 1);
+    EXPECT_EQ(brokers(294, 1), (std::vector<double>{}));
     EXPECT_EQ(brokers(295, 2), (std::vector<double>{4042}));
 }
 
@@ -311,11 +316,12 @@ TEST_F(DealRowsTest, BrokerQueuesByLevelAndTradeSignals) {
             EXPECT_DOUBLE_EQ(v, l.brokers[k]) << l.id << " " << l.level << " " << k;
         }
     }
-    // A new list replaces the side's queue.
+    // A new list replaces the side's queue at the next preparation.
     CDecodedPacket next;
     AddTable(next, "0005.HK", 4, 0, {58}, {{5051}});
     store.StoreMessage(&next, 64);
-    EXPECT_EQ(api.GetCycleLength(h, 290, 0), 1);
+    EXPECT_EQ(api.GetCycleLength(h, 290, 0), 3);
+    EXPECT_EQ(api.Prepare(h, 290, 0, -1, nullptr, 0, 0), 1);
 
     // Trade signals of a futures contract: date, time, price, kind.
     const int32_t f = api.CreateTavroDataItem();

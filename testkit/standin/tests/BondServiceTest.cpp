@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <set>
 
 #include "outside/tools/Tools.h"
 #include "platform/http/Http.h"
 #include "platform/text/Text.h"
+#include "screener/broker/PelmoReport.h"
 #include "screener/broker/PelmoResponse.h"
 #include "testkit/Hex.h"
 #include "testkit/HttpServer.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/BondService.h"
+#include "testkit/standin/BondWorld.h"
 
 namespace {
 
@@ -123,15 +127,32 @@ TEST(BondService, ReportsFromTheUniverse) {
 struct Asked {
     std::vector<std::string> names;
     screener::broker::TPelmoResponse response;
+    // A column by the answer's names, else by the report's own.
     int Col(const std::string& AName) const {
         const auto it = std::find(names.begin(), names.end(), AName);
-        return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+        if (it != names.end() && !it->empty())
+            return static_cast<int>(it - names.begin());
+        for (std::size_t i = 0; response.Report && i < response.Report->Columns.size(); ++i)
+            if (response.Report->Columns[i]->ColumnName == AName)
+                return static_cast<int>(i);
+        return -1;
     }
     int Rows() const { return response.Report ? response.Report->RecCount() : -1; }
     std::string Text(const std::string& AName, int ARow) const {
         return response.Report->GetValueAsString(Col(AName), ARow);
     }
-    double Num(const std::string& AName, int ARow) const { return response.Report->GetValueAsFloat(Col(AName), ARow); }
+    double Num(const std::string& AName, int ARow) const {
+        const int c = Col(AName);
+        EXPECT_GE(c, 0) << AName;
+        return c < 0 ? NAN : screener::broker::ColumnValueToFloat(*response.Report->Columns[c], ARow);
+    }
+    // The first row whose column holds the text (-1 for none).
+    int Row(const std::string& AName, const std::string& AText, int AFrom = 0) const {
+        for (int r = AFrom; r < Rows(); ++r)
+            if (Col(AName) >= 0 && Text(AName, r) == AText)
+                return r;
+        return -1;
+    }
 };
 
 void ask(BondService& AService, const std::string& ACommand, Asked& AOut) {
@@ -214,6 +235,272 @@ TEST(BondService, BrokersAndHistoriesHonourTheirFiltersAndDates) {
     EXPECT_EQ(parties, std::set<std::string>{"工商银行"});
     EXPECT_TRUE(terms.size() <= 2 && !terms.count("5Y"));
     EXPECT_EQ(dates, (std::set<std::string>{"2026-12-21", "2026-12-22"}));
+}
+
+// Every bond report reads the bond's one record: a table of bonds (inter-bank
+// fixed, floating and option bonds, an exchange treasury and corporate bond,
+// a convertible) walks through the quotes, the brokers, the calculators, the
+// quote depth, pricing, analysis and the convertibles' pages, and each
+// coupon, term and maturity is the record's, each price the record's price
+// of the yield beside it.
+TEST(BondService, EveryReportOfABondReadsItsOneRecord) {
+    const std::vector<Security> universe = makeUniverse(1);
+    BondService service(universe, 1, {});
+    const int today = BondWorldToday();
+    const std::string ymd = [&] {
+        const std::chrono::year_month_day d{std::chrono::sys_days{std::chrono::year{1899} / 12 / 30} +
+                                            std::chrono::days{today}};
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d%02u%02u", int(d.year()), unsigned(d.month()), unsigned(d.day()));
+        return std::string(text);
+    }();
+    // The record as the world makes it, apart from the service's.
+    auto record = [&](const std::string& ACode) {
+        const auto it =
+            std::find_if(universe.begin(), universe.end(), [&](const Security& s) { return s.code == ACode; });
+        EXPECT_NE(it, universe.end()) << ACode;
+        return *BondWorld::RecordOf(*it, 1);
+    };
+    // A shown clean price is the record's price of the shown yield (both
+    // rounded to four places: a basis point's hundredth moves the price by
+    // less than a thousandth per year of duration).
+    auto pricesAgree = [&](const WorldBond& w, int ADay, double APrice, double AYield, const std::string& AWhere) {
+        EXPECT_NEAR(APrice, w.CleanPrice(ADay, AYield), 0.002) << AWhere << " " << w.code;
+    };
+    Asked a;
+    // The platform's first government bond and its first other one.
+    std::string exchangeTreasury, exchangeCorporate;
+    ask(service, "report name=BQSHQuoteToday bondType=全部 couponType=全部", a);
+    for (int r = 1; r < a.Rows(); ++r) {
+        std::string& pick = a.Text("bondType", r) == "国债" ? exchangeTreasury : exchangeCorporate;
+        if (pick.empty())
+            pick = a.Text("zelmCode", r) + ".SH";
+    }
+    ASSERT_FALSE(exchangeTreasury.empty());
+    ASSERT_FALSE(exchangeCorporate.empty());
+
+    for (const std::string code : {"010107.IB", "060202.IB", "080225.IB"}) {
+        const WorldBond w = record(code);
+        const std::string plain = code.substr(0, code.find('.'));
+        SCOPED_TRACE(code);
+        // 3001: the best quotes, every band.
+        ask(service,
+            "report name=BestQuoteReport3 zelmCode=" + plain +
+                " base=code,name,remainYear bid=bidPrice,bidYield ask=askYield,askPrice deal=dealPrice,dealYield "
+                "cb=cbPrice,cbYield,duration other=coupon,rating",
+            a);
+        ASSERT_EQ(a.Rows(), 2) << "the band's time and the bond";
+        EXPECT_NEAR(a.Num("remainYear", 1), w.Years(today), 1e-4);
+        EXPECT_DOUBLE_EQ(a.Num("coupon", 1), w.coupon);
+        EXPECT_EQ(a.Text("rating", 1), w.rating);
+        for (const auto& [price, yield] : {std::pair{"bidPrice", "bidYield"},
+                                           {"askPrice", "askYield"},
+                                           {"dealPrice", "dealYield"},
+                                           {"cbPrice", "cbYield"}})
+            pricesAgree(w, today, a.Num(price, 1), a.Num(yield, 1), std::string("3001 ") + price);
+        EXPECT_GT(a.Num("bidYield", 1), a.Num("askYield", 1));
+        EXPECT_NEAR(a.Num("duration", 1), w.Risk(today, a.Num("cbYield", 1)).modified, 1e-3);
+        // 3003 and the broker.
+        ask(service, "report name=SITICODataGrid dataSource=2 zelmCode=" + plain, a);
+        const int r = a.Row("code", plain);
+        ASSERT_GT(r, 0);
+        EXPECT_NEAR(a.Num("remainYear", r), w.Years(today), 1e-4);
+        pricesAgree(w, today, a.Num("bidPrice", r), a.Num("bidYield", r), "3003 bid");
+        pricesAgree(w, today, a.Num("askPrice", r), a.Num("askYield", r), "3003 ask");
+        ask(service, "report name=CashBondReport zelmCode=" + plain, a);
+        ASSERT_EQ(a.Rows(), 2);
+        EXPECT_NEAR(a.Num("c2", 1), w.Years(today), 1e-4);
+        EXPECT_NEAR(a.Num("c5", 1), w.CleanPrice(today, w.MarketYield(today) + 0.02), 2e-4);
+        EXPECT_NEAR(a.Num("c8", 1), w.CleanPrice(today, w.MarketYield(today) - 0.02), 2e-4);
+        // The calculators: the holding period's, the bond calculator's and the repos'.
+        ask(service, "report name=BC2 params=code values=" + code, a);
+        EXPECT_DOUBLE_EQ(a.Num("coupon", 0), w.coupon);
+        EXPECT_NEAR(a.Num("price", 0), w.MarketPrice(today), 1e-4);
+        EXPECT_NEAR(a.Num("ytm", 0), w.MarketYield(today), 1e-4);
+        ask(service, "report name=BC1Info params=code values=" + code, a);
+        EXPECT_DOUBLE_EQ(a.Num("coupon", 0), w.coupon);
+        EXPECT_NEAR(a.Num("term", 0), w.Years(today), 1e-4);
+        EXPECT_EQ(a.Num("maturity", 0), w.maturity);
+        ask(service, "report name=BC1Calc zelmcode=" + code, a);
+        EXPECT_NEAR(a.Num("Dirty", 0), w.MarketDirty(today), 1e-4);
+        EXPECT_NEAR(a.Num("AI", 0), w.Accrued(today), 1e-4);
+        EXPECT_NEAR(a.Num("Duration", 0), w.Risk(today, w.MarketYield(today)).macaulay, 1e-4);
+        EXPECT_NEAR(a.Num("Convexity", 0), w.Risk(today, w.MarketYield(today)).convexity, 1e-4);
+        ask(service, "report name=BC3BaseInfo zelmcode=" + code, a);
+        EXPECT_DOUBLE_EQ(a.Num("coupon", 0), w.coupon);
+        EXPECT_EQ(a.Num("maturity", 0), w.maturity);
+        EXPECT_NEAR(a.Num("price", 0), w.MarketPrice(today), 1e-4);
+        ask(service, "report name=BC5BaseInfo zelmcode=" + code, a);
+        EXPECT_DOUBLE_EQ(a.Num("coupon", 0), w.coupon);
+        // Quote depth: the bond's data, the list and the dealers' quotes.
+        ask(service, "report name=QMA.BondInfo zelmCode=" + code + " date=" + ymd, a);
+        ASSERT_EQ(a.Rows(), 1);
+        EXPECT_DOUBLE_EQ(a.Num("couponRate", 0), w.coupon);
+        EXPECT_NEAR(a.Num("remainYear", 0), w.Years(today), 1e-4);
+        EXPECT_EQ(a.Text("couponType", 0), w.couponType);
+        ask(service, "report name=QMA.BondAnalyse2 date=" + ymd + " couponType=全部债券 bondType=全部债券", a);
+        const int listed = a.Row("code", code);
+        ASSERT_GE(listed, 0);
+        EXPECT_DOUBLE_EQ(a.Num("couponRate", listed), w.coupon);
+        EXPECT_NEAR(a.Num("remainYear", listed), w.Years(today), 1e-4);
+        ask(service, "report name=QMA.DetailPrice2 date=" + ymd + " zelmCodes=" + code, a);
+        ASSERT_GT(a.Rows(), 0);
+        for (int q = 0; q < a.Rows(); ++q) {
+            EXPECT_NEAR(a.Num("remainYear", q), w.Years(today), 1e-4);
+            pricesAgree(w, today, a.Num("buyNet", q), a.Num("buyYield", q), "depth bid");
+        }
+        // Pricing and analysis.
+        ask(service, "report name=BABondGrid zelmcode=" + code, a);
+        ASSERT_EQ(a.Rows(), 1);
+        EXPECT_DOUBLE_EQ(a.Num("faceRate", 0), w.coupon);
+        EXPECT_NEAR(a.Num("remainYears", 0), w.Years(today), 0.005);
+        EXPECT_NEAR(a.Num("dirtyPrice", 0), w.MarketDirty(today), 1e-4);
+        ask(service, "report name=BP.BondBaseInfo zelmCode=" + code, a);
+        EXPECT_DOUBLE_EQ(a.Num("faceRate", 0), w.coupon);
+        EXPECT_EQ(a.Text("bondType", 0), w.kind);
+        ask(service, "report name=BP.CashFlow zelmCode=" + code, a);
+        ASSERT_EQ(a.Rows(), w.CouponsLeft(today));
+        for (int f = 0; f < a.Rows(); ++f)
+            EXPECT_DOUBLE_EQ(a.Num("coupon", f), w.coupon);
+        ask(service, "report name=BP.FixedAnalysis zelmCode=" + code + " curveRates=2.5", a);
+        ASSERT_EQ(a.Rows(), 4);
+        const double y = w.YieldAt(w.Years(today), w.DirtyAtRates(w.Years(today), {2.5}));
+        EXPECT_NEAR(a.Num("value", 0), w.Risk(today, y).macaulay, 1e-3);
+        EXPECT_NEAR(a.Num("value", 2), w.Risk(today, y).convexity, 1e-3);
+        ask(service, "report name=BABondCompareAnalyse zelmCode=" + code + " startDate=" + ymd + " endDate=" + ymd, a);
+        if (a.Rows() == 1) {  // a trade day
+            EXPECT_NEAR(std::stod(a.Text("YTM0", 0)), w.MarketYield(today), 1e-4);
+            pricesAgree(w, today, std::stod(a.Text("NetPrice0", 0)), std::stod(a.Text("YTM0", 0)), "comparison");
+        }
+        ask(service,
+            "report name=BABondSensitivity zelmCodes=" + code + " minNetPrice=99 maxNetPrice=101 priceInterval=1", a);
+        ASSERT_EQ(a.Rows(), 3);
+        for (int p = 0; p < 3; ++p)
+            pricesAgree(w, today, a.Num("netPrice", p), a.Num("ytm", p), "sensitivity");
+        ask(service, "report name=BARisk zelmCodes=" + code + " analyseDate=" + ymd, a);
+        EXPECT_DOUBLE_EQ(a.Num("TicketRate", 0), w.coupon);
+        EXPECT_NEAR(a.Num("RemainYear", 0), w.Years(today), 1e-4);
+        // The row hint.
+        ask(service, "report name=Hint zelmCode=" + plain, a);
+        char coupon[16];
+        std::snprintf(coupon, sizeof coupon, "%.2f%%", w.coupon);
+        EXPECT_NE(a.Text("hint", 0).find(coupon), std::string::npos) << a.Text("hint", 0);
+        EXPECT_NE(a.Text("hint", 0).find("债券评级：" + w.rating), std::string::npos) << a.Text("hint", 0);
+    }
+
+    // 3002, the exchange's platform: the coupon is the record's, tied to
+    // its kind, and each side's price is the price of its own yield.
+    for (const std::string& code : {exchangeTreasury, exchangeCorporate}) {
+        const WorldBond w = record(code);
+        SCOPED_TRACE(code);
+        ask(service, "report name=BQSHQuoteToday bondType=全部 couponType=全部", a);
+        const int r = a.Row("zelmCode", code.substr(0, code.find('.')));
+        ASSERT_GT(r, 0);
+        EXPECT_DOUBLE_EQ(a.Num("Coupon", r), w.coupon);
+        EXPECT_NEAR(a.Num("remainYear", r), w.Years(today), 1e-4);
+        EXPECT_EQ(a.Text("bondType", r), w.kind);
+        for (const auto& [price, yield] :
+             {std::pair{"buyNetPrice", "buyYtm"}, {"sellNetPrice", "sellYtm"}, {"latestDealNet", "latestYtm"}})
+            pricesAgree(w, today, a.Num(price, r), a.Num(yield, r), std::string("3002 ") + price);
+        EXPECT_NEAR(a.Num("buyDuration", r), w.Risk(today, a.Num("buyYtm", r)).modified, 1e-3);
+        ask(service, "report name=BQSHHQ bondType=全部 couponType=全部", a);
+        const int m = a.Row("zelmCode", code.substr(0, code.find('.')));
+        ASSERT_GT(m, 0);
+        for (const char* f : {"open", "high", "low", "close", "avg", "prevClose"})
+            pricesAgree(w, today, a.Num(std::string(f) + "Net", m),
+                        std::string(f) == "high"  ? a.Num("lowYtm", m)
+                        : std::string(f) == "low" ? a.Num("highYtm", m)
+                                                  : a.Num(std::string(f) + "Ytm", m),
+                        std::string("3002 market ") + f);
+        ask(service, "report name=BC1Info params=code values=" + code, a);
+        EXPECT_DOUBLE_EQ(a.Num("coupon", 0), w.coupon);
+    }
+
+    // The convertibles' coupons and maturity.
+    const WorldBond cb = record("110003.SH");
+    ASSERT_EQ(cb.schedule.size(), 6u);
+    ask(service, "report name=CBA.Interest", a);
+    const int r = a.Row("code", "110003.SH");
+    ASSERT_GE(r, 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(a.Num("coupon" + std::to_string(i + 1), r), cb.schedule[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(a.Num("maturity", r), cb.maturity);
+    // The conversion's progress: the balance's share left, the bond's
+    // conversion price.
+    ask(service, "report name=CBA.Balance", a);
+    const int b = a.Row("code", "110003.SH");
+    ASSERT_GE(b, 0);
+    const double left = a.Num("balanceRatio", b);
+    ask(service, "report name=CBA.PriceBaseInfo zelmcode=110003.SH", a);
+    const double conversion = a.Num("conversionPrice", 0);
+    EXPECT_NEAR(a.Num("remainYear", 0), cb.Years(BondWorldToday()), 0.01);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(a.Num("coupon" + std::to_string(i + 1), 0), cb.schedule[static_cast<std::size_t>(i)]);
+    ask(service, "report name=CBA.Progress", a);
+    const int p = a.Row("code", "110003.SH");
+    ASSERT_GE(p, 0);
+    EXPECT_EQ(a.Num("maturity", p), cb.maturity);
+    EXPECT_DOUBLE_EQ(a.Num("balanceRatio", p), left);
+    EXPECT_NEAR(a.Num("convertRatio", p), 100 - left, 0.011);
+    EXPECT_DOUBLE_EQ(a.Num("convertPrice", p), conversion);
+}
+
+// With 考虑税费设定 ticked the calculators' commands carry the bond's or the
+// repo's fee keys from the shipped rules (an inter-bank bond's 25 per
+// 100,000,000 and 200 a trade, an exchange bond's 0.02% with a minimum of 1
+// and 0.0001%, the seven-day inter-bank repo's 10 per 10,000,000 and 100 or
+// 150 of back-stage fee); each fee is recomputed here by hand from the
+// amount the answer shows. The repo's sale takes the page's face amount
+// and cost.
+TEST(BondService, TheCalculatorsChargeTheFeesOfTheBondsOwnKeys) {
+    BondService service(makeUniverse(1), 1, {});
+    Asked a;
+    std::string exchange;
+    for (const auto& [code, w] : service.world()->Bonds())
+        if (code.ends_with(".SH") && w.kind == "企业债" && exchange.empty())
+            exchange = code;
+    ASSERT_FALSE(exchange.empty());
+    const struct {
+        std::string code, keys;
+        double fee(double AAmount) const {
+            return code.ends_with(".IB") ? 25 * AAmount / 1e8 + 200
+                                         : std::max(0.02 * AAmount / 100, 1.0) + 0.0001 * AAmount / 100;
+        }
+    } bonds[] = {{"010107.IB", " FB=25 BB=200 II=0 CG=0 RG=0"},
+                 {exchange, " Co=0.02 CoSP=1 HF=0.0001 HFSP=0 II=25 CG=5.6 RG=0"}};
+    for (const auto& b : bonds) {
+        SCOPED_TRACE(b.code);
+        // The holding period: a million of face bought and sold, each side its fee.
+        ask(service, "report name=BC2TradeSetting zelmcode=" + b.code + " TradeVolume=100 CapitalCost=3.5" + b.keys, a);
+        const double bought = a.Num("buyDirty", 0) * 100 * 10000 / 100, sold = a.Num("sellDirty", 0) * 10000;
+        EXPECT_NEAR(a.Num("buyFee", 0), b.fee(bought), 1e-3);
+        EXPECT_NEAR(a.Num("sellFee", 0), b.fee(sold), 1e-3);
+        EXPECT_GT(a.Num("buyFee", 0), 190) << "a million's fee, not a tenth of it";
+        // Without the keys, no fee.
+        ask(service, "report name=BC2TradeSetting zelmcode=" + b.code + " TradeVolume=100 CapitalCost=3.5", a);
+        EXPECT_EQ(a.Num("buyFee", 0), 0);
+    }
+    // The repo's sale during its term: 500万元 of face bought at 100.2,
+    // sold at 101.5, less the bond's fee.
+    ask(service,
+        "report name=BC3Sell zelmcode=010107.IB version=2 repoCode=OR007.IB FB=25 BB=200 II=0 CG=0 RG=0 "
+        "params=sellDate,sellPrice values=,101.5 [report name=BC3Main params=volume,firPrice values=500,100.2]",
+        a);
+    const double amount = a.Num("sellAmount", 0);
+    EXPECT_NEAR(amount, (101.5 + service.world()->Find("010107.IB")->Accrued(BondWorldToday() + 3)) * 500 * 100, 3);
+    EXPECT_NEAR(a.Num("sellProfit", 0), (101.5 - 100.2) * 500 * 100 - (25 * amount / 1e8 + 200), 0.011);
+    ask(service,
+        "report name=BC3Sell zelmcode=010107.IB version=2 repoCode=OR007.IB params=sellDate,sellPrice values=,101.5 "
+        "[report name=BC3Main params=volume,firPrice values=500,100.2]",
+        a);
+    EXPECT_NEAR(a.Num("sellProfit", 0), (101.5 - 100.2) * 500 * 100, 0.011) << "no fee unticked";
+    // The repo itself: the front-stage fee of its first amount and the
+    // back-stage fee of one collateral bond.
+    ask(service,
+        "report name=BC3Calc zelmcode=010107.IB version=2 repoCode=OR007.IB FR=10 BRS=100 II=0 CG=0 RG=0 sellRepo=0 "
+        "[report name=BC3Main params=volume,firPrice,repoRate values=500,100.2,1.8]",
+        a);
+    EXPECT_NEAR(a.Num("resTax", 0), 10 * a.Num("resFirAmount", 0) / 1e7 + 100, 0.011);
 }
 
 }  // namespace

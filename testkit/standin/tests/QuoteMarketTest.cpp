@@ -744,8 +744,26 @@ TEST(StandinMarket, ExchangeRatesQuoteAndPushByThePip) {
         EXPECT_EQ(v.at(8), 0);
         EXPECT_EQ(v.at(2), 101530);
     }
-    EXPECT_NEAR(quoted.at("USDCNY.FX").at(3), 7.185, 7.185 * 0.2);
-    EXPECT_NEAR(quoted.at("EURUSD.FX").at(3), 1.086, 1.086 * 0.2);
+    // Near the real levels: the pegged dollar in its band.
+    const struct {
+        const char* code;
+        double low, high, dayStep;  // the band now and the largest day's move, a fraction
+    } bands[] = {{"USDCNY.FX", 7.1, 7.3, 0.01}, {"USDHKD.FX", 7.75, 7.85, 0.002}, {"EURUSD.FX", 1.0, 1.2, 0.025}};
+    for (const auto& b : bands) {
+        SCOPED_TRACE(b.code);
+        EXPECT_GE(quoted.at(b.code).at(3), b.low);
+        EXPECT_LE(quoted.at(b.code).at(3), b.high);
+        // Years of days by realistic steps; the peg holds all along.
+        const auto days = market.dayBars(b.code);
+        ASSERT_GT(days.size(), 250u);
+        for (std::size_t k = 1; k < days.size(); ++k) {
+            ASSERT_LT(std::fabs(double(days[k].close) / double(days[k - 1].close) - 1), b.dayStep) << days[k].date;
+            if (std::string(b.code) == "USDHKD.FX") {
+                ASSERT_GE(days[k].low / 10000.0, 7.75) << days[k].date;
+                ASSERT_LE(days[k].high / 10000.0, 7.85) << days[k].date;
+            }
+        }
+    }
 
     // A minute of trading: every rate pushes, by a pip or two at a time.
     std::map<std::string, std::set<double>> prices;

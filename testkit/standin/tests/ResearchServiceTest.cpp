@@ -104,12 +104,20 @@ TEST(StandinResearch, SharesHaveRatingsTargetsAndMinesOnTheirTradingDays) {
     EXPECT_EQ(service.targetPrices("000300.SH").high, 0);
     EXPECT_EQ(service.targetPrices("600009.SH").high, 0);
     EXPECT_FALSE(service.ratings("600009.SH").empty());
-    // Target prices lie around the last close (11.99), highest first.
+    // Target prices lie around the last close (11.99), highest first; the
+    // band's ends are views' own targets, each view carrying its own.
     for (uint64_t seed = 1; seed < 20; ++seed) {
-        const TargetPrices p = ResearchService(ResearchUniverse(), seed, ResearchBars).targetPrices("600000.SH");
-        EXPECT_GT(p.high, p.average);
-        EXPECT_GT(p.average, p.low);
+        const ResearchService seeded(ResearchUniverse(), seed, ResearchBars);
+        const TargetPrices p = seeded.targetPrices("600000.SH");
+        const std::vector<double> views = seeded.viewTargets("600000.SH");
+        EXPECT_GE(p.high, p.average);
+        EXPECT_GE(p.average, p.low);
         EXPECT_TRUE(p.low > 10 && p.high < 17) << p.low << " " << p.high;
+        EXPECT_EQ(views.size(), seeded.ratings("600000.SH").size());
+        EXPECT_NE(std::find(views.begin(), views.end(), p.high), views.end()) << seed;
+        EXPECT_NE(std::find(views.begin(), views.end(), p.low), views.end()) << seed;
+        EXPECT_GT(*std::max_element(views.begin(), views.end()), *std::min_element(views.begin(), views.end()))
+            << "the views' targets spread";
     }
 }
 

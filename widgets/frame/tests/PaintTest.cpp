@@ -222,6 +222,20 @@ TEST_F(SurfacePaint, AControlOfAnObjectOffTheFramesCornerRedrawsAtItsOwnPlace) {
 class StraightProbe : public Probe {
 public:
     explicit StraightProbe(std::uint32_t id) : Probe(id, nullptr, TAlign::alClient) { SetPaintsBkgndStraight(true); }
+    // Whether the cache (and the memory of its pixels) exists.
+    bool HoldsCache() const { return m_dcMemBkgnd != nullptr; }
+};
+
+// Paints white from a fresh drawing state and leaves red text behind; from
+// a state that red text was left in, it paints green.
+class StatefulStraightProbe : public StraightProbe {
+public:
+    using StraightProbe::StraightProbe;
+    void PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rc, gfx::Rect&) override {
+        ++backgrounds;
+        dc.fillSolid(rc, dc.textColor() == 0x0000FF ? 0x00FF00 : 0xFFFFFF);
+        dc.setTextColor(0x0000FF);
+    }
 };
 
 // Fills its rectangle with its colour in the paint and when redrawn at once.
@@ -293,6 +307,39 @@ TEST_F(SurfacePaint, AFullRepaintGoesStraightOntoTheWindowAndTheCacheIsPaintedWh
     EXPECT_EQ(page->backgrounds, 7);
     EXPECT_EQ(at(22, 22), 0x654321u);
     EXPECT_EQ(at(30, 30), 0x00FF00u);
+}
+
+TEST_F(SurfacePaint, StraightPaintsTakeNoCacheUntilAPartIsRepaintedAndTheCacheStartsFromTheStateTheyLeft) {
+    auto* page = new StatefulStraightProbe(1);
+    ASSERT_TRUE(frame.AddGraphics(page));
+    frame.WMSize();
+    frame.UpdateWindow();
+    EXPECT_EQ(at(50, 50), 0xFFFFFFu);
+    EXPECT_FALSE(page->HoldsCache());
+    // Changed and painted whole again: still no cache, and the state the
+    // first paint left carried over.
+    page->SetHasPaintedBkgnd(false);
+    frame.InvalidateRect(frame.ClientRect(), false);
+    frame.UpdateWindow();
+    EXPECT_EQ(page->backgrounds, 2);
+    EXPECT_EQ(at(50, 50), 0x00FF00u);
+    EXPECT_FALSE(page->HoldsCache());
+    // A part to repaint makes the cache, from that state.
+    frame.InvalidateRect({0, 0, 30, 30}, false);
+    frame.UpdateWindow();
+    EXPECT_TRUE(page->HoldsCache());
+    EXPECT_EQ(page->backgrounds, 3);
+    EXPECT_EQ(at(15, 15), 0x00FF00u);
+    EXPECT_EQ(at(50, 50), 0x00FF00u);
+    // Hidden, the cache goes with its memory; shown again, straight paints
+    // start afresh and take none.
+    page->SetVisible(false);
+    EXPECT_FALSE(page->HoldsCache());
+    page->SetVisible(true);
+    frame.InvalidateRect(frame.ClientRect(), false);
+    frame.UpdateWindow();
+    EXPECT_EQ(at(50, 50), 0xFFFFFFu);
+    EXPECT_FALSE(page->HoldsCache());
 }
 
 // Fills its rectangle and writes its caption there, in the paint.

@@ -326,6 +326,25 @@ TEST_F(Window, AMenuEntrysPictureShowsWithItsMaskColourClear) {
     EXPECT_FALSE(second);
 }
 
+// The window freed while its context menu is open (its page closed
+// meanwhile) frees the menu once; nothing was chosen.
+TEST(WindowServices, TheWindowFreedWhileItsMenuIsOpenAnswersNothing) {
+    TimedFrame frame;
+    QPointer<TFrameWindow> window = new TFrameWindow(frame);
+    window->show();
+    std::vector<TMenuItem> items(1);
+    items[0].Command = 7;
+    items[0].Caption = "刷新";
+    QPointer<QWidget> menu;
+    testkit::whenPopup([&](QWidget* APopup) {
+        menu = APopup;
+        delete window.data();
+    });
+    EXPECT_EQ(window->PopupMenu(items, {10, 10}), 0);
+    EXPECT_FALSE(window);
+    EXPECT_FALSE(menu) << "freed with its window, once";
+}
+
 // The window freed while its question is up (its page closed meanwhile)
 // frees the box once, and the question answers as a close would.
 TEST(WindowServices, TheWindowFreedWhileItAsksAnswersNoAndIsNotTouchedAfter) {

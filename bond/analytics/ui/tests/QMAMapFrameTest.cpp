@@ -210,9 +210,18 @@ TEST_F(QMAMap, CurveBandCloudsYearsAndTheClickedPrices) {
         EXPECT_EQ(map.lblZelmCode->text().toStdString(), code + "[<b>x</b>]");
         EXPECT_EQ(map.lblZelmCode->textFormat(), Qt::PlainText);
     }
-    EXPECT_FALSE(prices.Nodes().GetNode(1)->GetValue(prices.GetColumn("company")->Tag()).empty())
+    // The sell row of its first quote with an offer.
+    int offered = -1, quote = 0;
+    for (const TQMADetailQuote& r : map.DetailRows())
+        if (r.Code == code) {
+            if (offered < 0 && !r.SellCompany.empty())
+                offered = quote;
+            ++quote;
+        }
+    ASSERT_GE(offered, 0) << "a quote with an offer";
+    EXPECT_FALSE(prices.Nodes().GetNode(2 * offered + 1)->GetValue(prices.GetColumn("company")->Tag()).empty())
         << "the sell side's company, read from \"sellCopmany\"";
-    EXPECT_EQ(prices.Nodes().GetNode(1)->GetValue(prices.GetColumn("side")->Tag()), "卖出");
+    EXPECT_EQ(prices.Nodes().GetNode(2 * offered + 1)->GetValue(prices.GetColumn("side")->Tag()), "卖出");
     // Its row clicked: the highlighted point survives the draw.
     map.PricePointClicked(prices.Nodes().GetNode(0));
     EXPECT_EQ(base::ui::FindChartSeries(chart, "APoint")->Data.size(), 1u);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -470,15 +471,21 @@ TEST_F(QMATabs, PictureOfTheBondTabWithItsMap) {
     EXPECT_EQ(drawn().size(), 3u);
     tab->MapFrame()->Draw();
     QApplication::processEvents();
-    // Beside the curve each bond stands at its own remaining years: 11.00,
-    // 17.61 and 19.53 from left to right.
+    // Beside the curve each bond stands at its own remaining years, the
+    // shortest left.
     const auto* buys = base::ui::FindChartSeries(chart, "BuyQuote");
     ASSERT_EQ(buys->Pts.size(), buys->cData.size());
     std::map<std::string, int> xOf;
     for (std::size_t i = 0; i < buys->cData.size(); ++i)
         xOf[TfrmQMADiagram::CodeOf(buys->cData[i].ob)] = buys->Pts[i].x;
-    EXPECT_LT(xOf["040201.IB"], xOf["050228.IB"]);
-    EXPECT_LT(xOf["050228.IB"], xOf["010107.IB"]);
+    std::vector<std::string> byYears = {"040201.IB", "050228.IB", "010107.IB"};
+    const auto years = [&](const std::string& ACode) {
+        return service.world()->Find(ACode)->Years(testkit::standin::BondWorldToday());
+    };
+    std::sort(byYears.begin(), byYears.end(),
+              [&](const std::string& a, const std::string& b) { return years(a) < years(b); });
+    EXPECT_LT(xOf[byYears[0]], xOf[byYears[1]]);
+    EXPECT_LT(xOf[byYears[1]], xOf[byYears[2]]);
     const QString folder = QString::fromStdString((testkit::binDir().parent_path() / "bond-analytics").string());
     QDir().mkpath(folder);
     EXPECT_TRUE(tab->grab().toImage().save(folder + "/qma-bond-tab.png"));

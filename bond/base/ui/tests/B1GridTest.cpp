@@ -178,6 +178,55 @@ TEST(B1Grid, TreeRowsFindTheirParents) {
     EXPECT_EQ(grid.GetCellDisplayStr(name, grid.Nodes().GetNode(2)), "C");
 }
 
+// A tree of 10,000 rows (the size a configured report reaches) decodes
+// with one look per row: a row's parent is the last top row of its id, and
+// later columns find a row by its id (among the top rows the last, a top
+// row before its sub rows).
+TEST(B1Grid, TenThousandTreeRowsFindTheirParentsAndTheirCells) {
+    TZrB1Grid grid;
+    grid.LoadFromStream(R"(<g><B><C c="键" n="id"/><C c="名" n="name"/></B></g>)");
+    grid.SetIsTreeStyle(true);
+    const std::vector<pelmo::Column> columns = {
+        {"ID", pelmo::Integer}, {"name", pelmo::String}, {"ParentId", pelmo::Integer}, {"Id", pelmo::Integer}};
+    auto row = [](std::int32_t id, std::int32_t parent, const std::string& name) {
+        return std::vector<std::string>{pelmo::raw(id), name, pelmo::raw(parent), pelmo::raw(id)};
+    };
+    // 100 groups of 99 rows each, the group's rows after it; then a second
+    // top row of id 1 (the later parent of id 1) with a row under it, and a
+    // sub row that shares a top row's id.
+    constexpr int kGroups = 100, kRowsPerGroup = 99;
+    std::vector<std::vector<std::string>> rows;
+    for (int g = 0; g < kGroups; ++g) {
+        const int top = 1 + g * (kRowsPerGroup + 1);
+        rows.push_back(row(top, -1, "g" + std::to_string(g)));
+        for (int i = 1; i <= kRowsPerGroup; ++i)
+            rows.push_back(row(top + i, top, "r" + std::to_string(top + i)));
+    }
+    rows.push_back(row(1, 0, "again"));
+    rows.push_back(row(20000, 1, "under again"));
+    rows.push_back(row(101, 1, "shares a top's id"));
+    auto r = response(pelmo::encodeReport(3, columns, rows));
+    grid.DecodeTreeResponse(namesOf(columns), *r);
+
+    ASSERT_EQ(grid.Nodes().Count(), kGroups + 1);
+    TZrF9DataGridColumn* name = grid.GetColumn("name");
+    for (int g = 0; g < kGroups; ++g) {
+        TZrF9DataGridNode* top = grid.Nodes().GetNode(g);
+        ASSERT_EQ(top->SubNodeCount(), kRowsPerGroup) << g;
+        const int id = 1 + g * (kRowsPerGroup + 1);
+        // The ids of groups 0 and 1 come again later: their names go there.
+        EXPECT_EQ(grid.GetCellDisplayStr(name, top), g < 2 ? "" : "g" + std::to_string(g));
+        EXPECT_EQ(grid.GetCellDisplayStr(name, top->GetSubNode(kRowsPerGroup - 1)),
+                  "r" + std::to_string(id + kRowsPerGroup));
+    }
+    TZrF9DataGridNode* again = grid.Nodes().GetNode(kGroups);
+    ASSERT_EQ(again->SubNodeCount(), 2) << "the later top row of id 1 is the parent";
+    EXPECT_EQ(grid.GetCellDisplayStr(name, again), "again");
+    EXPECT_EQ(grid.GetCellDisplayStr(name, again->GetSubNode(0)), "under again");
+    EXPECT_EQ(grid.GetCellDisplayStr(name, again->GetSubNode(1)), "shares a top's id")
+        << "the later top row's sub row is found before an earlier top row";
+}
+
 TEST(B1Grid, SortingByTypedValuesPutsNullsLowest) {
     TZrB1Grid grid;
     grid.LoadFromStream(R"(<g><B><C c="p" n="p" dt="DOUBLE"/><C c="n" n="n"/></B></g>)");

@@ -9,6 +9,7 @@
 #include "platform/text/Text.h"
 #include "testkit/Gate.h"
 #include "testkit/standin/BondAnalysisReports.h"
+#include "testkit/standin/BondWorld.h"
 
 namespace bond::pricing::ui {
 namespace {
@@ -78,7 +79,9 @@ TEST_F(BPQuery, TwoQuickQueriesShareOneWorkerAndOneFinish) {
     const auto it =
         std::find_if(universe->begin(), universe->end(), [](const auto& s) { return s.code == "050220.IB"; });
     ASSERT_NE(it, universe->end());
-    const double want = testkit::standin::PricingPriceAt(testkit::standin::PricingTermsOf(*it, 1), {4});
+    const auto w = testkit::standin::BondWorld::RecordOf(*it, 1);
+    ASSERT_TRUE(w);
+    const double want = w->DirtyAtRates(w->Years(testkit::standin::BondWorldToday()), {4});
     auto& grid = frame.Grid();
     const auto* column = grid.GetColumn("dirtyPrice");
     ASSERT_TRUE(column);

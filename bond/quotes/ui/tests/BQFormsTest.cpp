@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -27,6 +29,7 @@
 #include "export/zmcombo/uZrZMComboBox.h"
 #include "platform/file/AtomicFile.h"
 #include "testkit/Paths.h"
+#include "testkit/WaitFor.h"
 
 namespace bond::quotes::ui {
 namespace {
@@ -324,11 +327,16 @@ TEST_F(BQForms, TheBaseFrame) {
     EXPECT_EQ(base::GetContextZelmCode(context.get()), BQNodeCode(view->bqGrid(), second));
 
     // A frame freed with its request on the way: the answer reaches nothing.
+    // Its worker may have finished already (left the manager's lists) with
+    // the answer's post still waiting: it is told to exit all the same.
     frame->QueryGrid(*view, kBestQuoteCommand + " x=1", 0, true, false);
     const void* grid = &view->bqGrid();
-    ASSERT_TRUE(bq->FindThread(nullptr, grid, ttData));
+    const std::shared_ptr<base::TZrB1QueryThread> worker = bq->FindThread(nullptr, grid, ttData);
+    ASSERT_TRUE(worker);
+    ASSERT_TRUE(testkit::waitFor([&] { return manager->Count() == 0; }));
     frame.reset();
     EXPECT_FALSE(bq->FindThread(nullptr, grid, ttData)) << "told to exit";
+    EXPECT_TRUE(worker->IsExitting());
     for (int i = 0; i < 20; ++i)
         manager->Window().pump();
 }
@@ -435,6 +443,27 @@ TEST(BQFilterDialog, ConditionsInAndOut) {
     again.CancelFilterButtonClick();
     EXPECT_TRUE(again.FilterCondition().IsNewCondition);
     EXPECT_FALSE(again.FilterCondition().ApplyFilter);
+}
+
+// Text that reaches the edits past their key filter (a paste, an input
+// method's commit) cannot add a part to the request.
+TEST(BQFilterDialog, PastedTextAddsNoPart) {
+    TfrmBQFilter dialog(nullptr, "20261229");
+    dialog.InitMaxTradeDayCount(10);
+    for (QLineEdit* edit : {dialog.MinRemainTermEdit, dialog.MaxIssueTermEdit, dialog.MinDurationEdit}) {
+        QApplication::clipboard()->setText(QStringLiteral("1 x=2"));
+        edit->paste();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("3 y=4"));
+        QApplication::sendEvent(edit, &commit);
+        EXPECT_EQ(edit->text().toStdString(), "") << edit->objectName().toStdString();
+        QApplication::clipboard()->setText(QStringLiteral("2.5"));
+        edit->paste();
+        EXPECT_EQ(edit->text().toStdString(), "2.5") << "a number pastes";
+    }
+    dialog.Button1Click();
+    const std::string text = GetFilterText(dialog.FilterCondition());
+    EXPECT_EQ(text, " remainTerm=2.5-  issueTerm=-2.5  issueDate=20050101-20261229 duration=2.5-");
 }
 
 // A form freed while its layouts and its rows are on the way, or once they

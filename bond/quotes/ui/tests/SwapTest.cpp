@@ -58,10 +58,12 @@ TEST(SwapFilters, TermsSortByUnitThenNumber) {
     EXPECT_EQ(CompareTermText("3M", "3M"), 0);
 }
 
-TEST(SwapFilters, HistoryListsQuoteWhatWouldSplitAValueAndLeaveOutWhatWouldEndIt) {
+// The service reads no quoting: an item that would split, add or end a
+// part is left out, as every bond command leaves it out.
+TEST(SwapFilters, HistoryListsLeaveOutWhatWouldSplitOrEndAValue) {
     EXPECT_EQ(SwapListText({"全部"}), "全部");
-    EXPECT_EQ(SwapListText({"1Y", "Shibor 3M", "a,b", "say \"x\""}), "1Y,\"Shibor 3M\",\"a,b\",\"say \"\"x\"\"\"");
-    EXPECT_EQ(SwapListText({"a=b", "ok", std::string("c\nd")}), "ok");
+    EXPECT_EQ(SwapListText({"1Y", "Shibor 3M", "a,b", "say \"x\"", "FR007"}), "1Y,FR007");
+    EXPECT_EQ(SwapListText({"a=b", "ok", std::string("c\nd"), "1 x=2", "[r]", "a;b"}), "ok");
 }
 
 // A grid of swap quotes from rows of texts: party, rate, term, years, bid, ask.

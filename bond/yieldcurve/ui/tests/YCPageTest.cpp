@@ -39,6 +39,7 @@
 #include "testkit/NumberTexts.h"
 #include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/XlsxFixture.h"
 #include "testkit/standin/BondCurves.h"
 
 namespace bond::yieldcurve::ui {
@@ -188,6 +189,25 @@ TEST_F(YCPage, TheTreeArrivesAndTheFirstCurveIsDrawnBesideItselfAWeekEarlier) {
 
 // The installation's file-system space: its curves come from its own
 // ModelConfig.xml, beside the service's tree, and open like any other.
+// A tree deeper than a server's may be is refused whole, and the user hears
+// why the page stays empty.
+TEST_F(YCPage, ATreeRefusedForItsDepthIsToldToTheUser) {
+    std::vector<testkit::standin::CurveNode> chain;
+    for (int i = 0; i <= core::ServerTreeDepth(); ++i) {
+        testkit::standin::CurveNode n;
+        n.id = "n" + std::to_string(i);
+        n.name = "组" + std::to_string(i);
+        n.parent = i == 0 ? "0" : "n" + std::to_string(i - 1);
+        chain.push_back(n);
+    }
+    service.addConfigFile("YC.CurveTree",
+                          testkit::storedZip({{"YC.CurveTree", testkit::standin::curveTreeStream(chain)}}));
+    Open();
+    ASSERT_TRUE(Pump([&] { return !messages.empty(); }));
+    EXPECT_NE(messages[0].find(std::to_string(core::ServerTreeDepth() + 1) + "层"), std::string::npos) << messages[0];
+    EXPECT_EQ(page->TreeFrame()->Tree()->topLevelItemCount(), 0);
+}
+
 TEST_F(YCPage, TheShippedFileSpaceListsItsCurvesWhichOpen) {
     Open();
     ASSERT_TRUE(Pump([&] {

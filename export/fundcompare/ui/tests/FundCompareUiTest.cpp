@@ -476,6 +476,56 @@ TEST_F(FundCompareUi, TheCommandReturnsWhileTheConfigurationIsDownloaded) {
     EXPECT_EQ(pagr->embedded.size(), pages);
 }
 
+// Each opening after a close holds one window and one browser page: a
+// closed comparison window goes with its page.
+TEST_F(FundCompareUi, TenOpeningsHoldOnePage) {
+    struct ClosingPage : zrfakes::PagrPage {
+        int* closed = nullptr;
+        void Close() override { ++*closed; }
+    };
+    struct CountingPagr : zrfakes::EmbeddingPagr {
+        int made = 0, closed = 0;
+        ZrPtr<IZrPagrPage> GetPagrPageEmbedded(IZrSession*, IZrMasterPage*, ZrHandle) override {
+            ++made;
+            auto page = zrMake<ClosingPage>();
+            page->closed = &closed;
+            return page;
+        }
+    };
+    const auto pages = zrMake<CountingPagr>();
+    context->pagr = pages;
+    int dialogs = 0;
+    ModalRunner() = [&](QDialog&) {
+        ++dialogs;
+        return 0;
+    };
+    const auto windows = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += dynamic_cast<TfrmFundWebUI*>(w) != nullptr;
+        return n;
+    };
+    for (int i = 1; i <= 10; ++i) {
+        manager->ShowFormWebUI(1, i % 2 ? "" : "000001.OF");
+        ASSERT_TRUE(testkit::waitFor([&] {
+            QCoreApplication::processEvents();
+            return dialogs == i;
+        }));
+        EXPECT_EQ(pages->made - pages->closed, 1) << i;
+        TfrmFundWebUI* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* web = dynamic_cast<TfrmFundWebUI*>(w); web && web->isVisible())
+                shown = web;
+        ASSERT_TRUE(shown) << i;
+        // Escape closes it, as the window's × does.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(shown, &escape);
+        EXPECT_EQ(windows(), 0) << i;
+        EXPECT_EQ(pages->made, pages->closed) << i;
+    }
+}
+
 // The comparison window goes (the add-in ends, a log-off) while a dialog of
 // its product dialog is up, the index setup or the bank query: the dialogs
 // go with it and nothing of theirs is touched after.

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -289,8 +290,10 @@ bool TfrmInvestAssist::edtInputKeyDown(int AKey, const QString& AText, Qt::Keybo
     if (!master)
         return false;
     const QPoint at = edtInput->mapToGlobal(QPoint(edtInput->width(), -1));
+    // The smart input runs a loop, in which this form may be freed.
+    const QPointer<TfrmInvestAssist> alive(this);
     TZrCommand* command = master->ShowSmartInputEx(TPoint{at.x(), at.y()}, anTopLeft, typed.at(0).unicode(), false);
-    if (!command)
+    if (!alive || !command || !FContext || !FInvestAssist)
         return true;
     const std::string code = command->CommandName();
     ZrPtr<IZrCache> cache = FContext->GetCache();

@@ -153,6 +153,44 @@ TEST_F(Orvane, RatingsArriveOnAWorkerAndBecomeMarkersOverTheirBars) {
     EXPECT_EQ(manager->item->requests, 1);
 }
 
+TEST_F(Orvane, AClickHoldsWhileQuotesArriveBetweenPressAndRelease) {
+    const auto& d = c.data.dates;
+    manager->item->ratingsLater = {{d[190], "甲: 买入", 1}, {d[195], "乙: 减持", -1}};
+    light->SetEnable(true);
+    Answer(1);
+    c.price->RecalcAllDrawData();
+    ASSERT_EQ(light->Markers().size(), 2u);
+    const TGPLightButton* first = light->Markers()[0];
+    const gfx::Rect r = first->ControlRect();
+    const gfx::Point at = c.price->ClientPoint2WindowPoint({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    // Pressed; the last bar's quote moves a few times; released on the marker.
+    c.frame->WMMouseMove(0, at);
+    c.frame->WMLButtonDown(widgets::MK_LBUTTON, at);
+    for (int tick = 1; tick <= 3; ++tick) {
+        c.data.data[kItemClose].back() += 0.01 * tick;
+        c.price->OnDataUpdate(false);
+    }
+    c.frame->WMLButtonUp(0, at);
+    ASSERT_EQ(manager->assessed.size(), 1u);
+    EXPECT_EQ(manager->assessed[0].second, d[190] * 10);
+    // The markers were changed in place: a new view on a marked bar merges
+    // into its button, and a bar that lost its views loses its button.
+    {
+        std::lock_guard<std::mutex> g(manager->item->lock);
+        manager->item->ratings = {{d[190], "甲: 买入", 1}, {d[190], "丙: 减持", -1}};
+    }
+    light->OnOrvaneDataArrived(kOrvaneRatings);
+    c.price->RecalcAllDrawData();
+    ASSERT_EQ(light->Markers().size(), 1u);
+    EXPECT_EQ(light->Markers()[0], first);
+    EXPECT_EQ(Marker(0), "◆");
+    EXPECT_EQ(light->Markers()[0]->Tooltip(), "甲: 买入\r丙: 减持");
+    const auto lights = std::count_if(
+        c.price->Controls().begin(), c.price->Controls().end(),
+        [](const widgets::TGPVirtualControl* v) { return dynamic_cast<const TGPLightButton*>(v) != nullptr; });
+    EXPECT_EQ(lights, 1);
+}
+
 TEST_F(Orvane, AnAnswerAfterTheChartIsGoneIsDropped) {
     light->SetEnable(true);
     target->SetEnable(true);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -164,8 +166,12 @@ TEST(AreaStatForm, StartsThreeMonthsBackAndRefusesAStartNotBeforeTheEnd) {
 struct SmartInput : zrfakes::MasterPage {
     std::vector<TZrCommand*> answers;
     std::vector<char32_t> typed;
+    // Runs inside the smart input, as a close of the owner would.
+    std::function<void()> during;
     TZrCommand* ShowSmartInput(std::int32_t, std::int32_t, char32_t c, bool) override {
         typed.push_back(c);
+        if (during)
+            during();
         if (answers.empty())
             return nullptr;
         TZrCommand* r = answers.front();
@@ -179,6 +185,17 @@ TZrCommand* Security(const std::string& code, const std::string& desc) {
     owned.push_back(std::make_unique<TZrCommand>(1, code, ""));
     owned.back()->SetCommandDesc(desc);
     return owned.back().get();
+}
+
+// The list freed while the smart input is up is not touched after it.
+TEST_F(Messages, TheOverlayListFreedDuringTheSmartInputIsNotTouchedAfter) {
+    SmartInput page;
+    page.answers = {Security("000001.SZ", "000001.SZ 平安银行")};
+    QPointer<TFormUserStock> f = new TFormUserStock;
+    f->MasterPage = &page;
+    page.during = [&] { delete f.data(); };
+    f->edtSecurityIDKeyPress(U'0');
+    EXPECT_FALSE(f);
 }
 
 TEST_F(Messages, OverlayListSkipsUnknownCodesAndRefusesADuplicate) {

@@ -4,9 +4,12 @@
 #include "quotedata/uAlertEventManager.h"
 #include "quotes/widgets/shortsmart/ufrmStatisticShortSmartCfg.h"
 #include "testkit/TempDir.h"
+#include "testkit/WaitFor.h"
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +61,33 @@ TEST_F(CfgDialog, OkAnswersTheChoiceAndCancelNothing) {
     });
     EXPECT_FALSE(ShowStatisticShortSmartCfg(nullptr, "11", &events));
     EXPECT_FALSE(ShowStatisticShortSmartCfg(nullptr, "11", nullptr));
+}
+
+// The list's menu opens without a loop; its items work while the dialog
+// lives, and the dialog freed while it is open takes the menu with it, once.
+TEST_F(CfgDialog, TheMenuWorksAndGoesWithItsDialog) {
+    QPointer<TfrmStatisticShortSmartCfg> dlg = new TfrmStatisticShortSmartCfg(nullptr, &events);
+    dlg->show();
+    const auto open = [&] {
+        Q_EMIT dlg->chklstItems->customContextMenuRequested(QPoint(5, 5));
+        QMenu* menu = nullptr;
+        EXPECT_TRUE(testkit::waitFor([&] {
+            QApplication::processEvents();
+            return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr;
+        }));
+        return menu;
+    };
+    QMenu* menu = open();
+    ASSERT_TRUE(menu);
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(dlg->AlertEventIDs(), "11,12,13") << "all";
+    menu->close();
+
+    QPointer<QMenu> second = open();
+    ASSERT_TRUE(second);
+    delete dlg.data();
+    QApplication::processEvents();
+    EXPECT_FALSE(second);
 }
 
 }  // namespace

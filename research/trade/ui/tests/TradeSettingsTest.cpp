@@ -50,6 +50,7 @@ protected:
         TfrmTradeSettings::OpenWebSite() = [this](const std::string& AUrl) { opened.push_back(AUrl); };
         server.on("GET", "/trade/icons/b1.png", [this](const testkit::HttpRequest&) {
             std::unique_lock lock(stallLock);
+            ++stalled;
             stallWake.wait(lock, [this] { return released; });
             return testkit::httpAnswer(404, "");
         });
@@ -106,6 +107,7 @@ protected:
     std::mutex stallLock;
     std::condition_variable stallWake;
     bool released = false;
+    int stalled = 0;
 };
 
 TEST_F(SettingsTest, BrokerButtonsWrapAfterEightAndTheOwnTerminalTakesNoRoom) {
@@ -164,9 +166,12 @@ TEST_F(SettingsTest, HidingCancelsRunningDownloadsUnlessTheProgramCloses) {
     window->InstallApp(define->FindTradeItem("b1"), 6);
     ASSERT_EQ(window->Panels().size(), 2u);
     EXPECT_TRUE(window->Panels()[0]->ProgressBar->isVisible());
+    // Both icons' requests held by the server, so in the HTTP workers' hands:
+    // a request still queued is dropped by a cancel without being "aborted".
     ASSERT_TRUE(testkit::waitFor([&] {
         QApplication::processEvents();
-        return associates[0]->GetItem(0)->RequestID(0) != 0 && associates[0]->GetItem(1)->RequestID(0) != 0;
+        std::lock_guard lock(stallLock);
+        return stalled == 2;
     }));
     window->hide();
     EXPECT_TRUE(window->Panels().empty());

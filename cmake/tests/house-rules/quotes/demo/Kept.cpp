@@ -1,7 +1,12 @@
 // A fixture of scripts/check-house-rules: both widget rules kept, nothing
 // reported.
+#include <QCursor>
+#include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTextBrowser>
 
 #include "core/ui/ModalSteps.h"
 #include "core/ui/OutsideText.h"
@@ -41,4 +46,26 @@ void keptLabels(QWidget* AParent, const QString& AFromServer) {
         l->setTextFormat(Qt::PlainText);
     first->setText(AFromServer);
     second->setText(AFromServer);
+}
+
+void keptSteps(TDemoWindow* AWindow, QWidget* AParent, const QString& AFromServer, int ACount) {
+    // A local loop checked after it, a heap menu opened without one.
+    const QPointer<TDemoWindow> window(AWindow);
+    QEventLoop loop;
+    loop.exec();
+    if (!window)
+        return;
+    auto* menu = new QMenu(AWindow);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(QCursor::pos());
+    // Numbers and own texts put in, a label made plain, a text handed on.
+    auto* count = new QLabel(QObject::tr("共%1条，第%2页").arg(AFromServer.size()).arg(ACount * 2 + 1), AParent);
+    count->setText(QObject::tr("%1 / %2").arg(QString::number(ACount), QStringLiteral("-")));
+    auto* plain = new QLabel(AFromServer, AParent);
+    plain->setTextFormat(Qt::PlainText);
+    auto* box = new QMessageBox(QMessageBox::Information, "提示", QObject::tr("完成"), QMessageBox::Ok, AParent);
+    box->setInformativeText(AFromServer.toHtmlEscaped());
+    auto* view = new QTextBrowser(AParent);
+    view->setHtml("<b>" + AFromServer.toHtmlEscaped() + "</b>");
+    view->setPlainText(AFromServer);
 }

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -70,8 +71,12 @@ class MasterPage final : public zrfakes::MasterPage {
 public:
     TZrCommand* ShowSmartInputEx(TPoint, TZrAnchor, char32_t c, bool) override {
         typed.push_back(c);
+        if (during)
+            during();
         return chosen.empty() ? nullptr : &command;
     }
+    // Runs inside the smart input, as a close of the owner would.
+    std::function<void()> during;
     std::string chosen;
     TZrCommand command{0, "", ""};
     std::u32string typed;
@@ -295,6 +300,19 @@ TEST_F(InvestFormsTest, GridShowsTheItemsAndSavesTheEdits) {
     EXPECT_EQ(m->ActiveZelmCodeList(), (std::vector<std::string>{"600000.SH", "HSI.HK"}));
     EXPECT_NE(dir.read("user/Users/u1/investassist/ia.xml").find("<ZelmCode>HSI.HK</ZelmCode>"), std::string::npos);
     EXPECT_EQ(dir.read("user/Users/u1/investassist/ia.xml").find("IF1.OC"), std::string::npos);
+}
+
+// The dialog freed while the smart input is up is not touched after it.
+TEST_F(InvestFormsTest, TheDialogFreedDuringTheSmartInputIsNotTouchedAfter) {
+    ZrPtr<TZrInvestAssistManager> m = Registered();
+    QPointer<TfrmInvestAssist> form = Dialog().release();
+    master->chosen = "600000.SH";
+    master->command.SetCommandName("600000.SH");
+    master->during = [&] { delete form.data(); };
+    EXPECT_TRUE(form->edtInputKeyDown(Qt::Key_6, QStringLiteral("6"), Qt::NoModifier));
+    master->during = nullptr;
+    EXPECT_FALSE(form);
+    EXPECT_EQ(m->GetHintCount(), 0) << "nothing is added for a dialog that went";
 }
 
 TEST_F(InvestFormsTest, AddingPausingAndDeletingRows) {
