@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,15 +14,37 @@
 // while the output stays what the flags chose.
 namespace bench {
 
+// Cases whose loop times exactly what their target covers name it here
+// (a namespace-scope `const bool k... = bench::TimeTarget("BM_Case", 60);`):
+// the verdict gives each run of the case target_ms and x_target, its real
+// time per iteration over the target.
+inline std::map<std::string, double>& TimeTargets() {
+    static std::map<std::string, double> targets;
+    return targets;
+}
+inline bool TimeTarget(const char* ACase, double AMs) {
+    TimeTargets()[ACase] = AMs;
+    return true;
+}
+
 class VerdictReporter : public benchmark::BenchmarkReporter {
 public:
     VerdictReporter() : FShown(benchmark::CreateDefaultDisplayReporter()) {}
 
     bool ReportContext(const Context& AContext) override { return FShown->ReportContext(AContext); }
     void ReportRuns(const std::vector<Run>& ARuns) override {
-        for (const Run& run : ARuns)
+        std::vector<Run> runs = ARuns;
+        for (Run& run : runs) {
+            const auto target = TimeTargets().find(run.run_name.function_name);
+            if (target == TimeTargets().end() || run.error_occurred)
+                continue;
+            const double ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+            run.counters["target_ms"] = target->second;
+            run.counters["x_target"] = ms / target->second;
+        }
+        for (const Run& run : runs)
             Judge(run);
-        FShown->ReportRuns(ARuns);
+        FShown->ReportRuns(runs);
     }
     void Finalize() override { FShown->Finalize(); }
 
@@ -34,9 +57,8 @@ private:
             return;
         }
         // Repeated cases are judged by their median, single runs by themselves.
-        const bool judged = ARun.repetitions > 1
-                                ? ARun.run_type == Run::RT_Aggregate && ARun.aggregate_name == "median"
-                                : ARun.run_type == Run::RT_Iteration;
+        const bool judged = ARun.repetitions > 1 ? ARun.run_type == Run::RT_Aggregate && ARun.aggregate_name == "median"
+                                                 : ARun.run_type == Run::RT_Iteration;
         if (!judged)
             return;
         for (const auto& [name, counter] : ARun.counters)

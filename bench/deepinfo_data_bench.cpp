@@ -5,7 +5,7 @@
 // answer of 30 KB that fills the row slots the caps allow (a first record of
 // 1,000 fields, then records that say nothing) read by both readers (aim:
 // under 20 ms each: the slots cost a pointer, no cell). Each prints its
-// ratio to its aim ("ratio_to_aim" below 1 meets it).
+// ratio to its aim ("x_target" below 1 meets it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -132,7 +132,7 @@ void Run(benchmark::State& state, double AAimMs, const std::string& ABytes, Load
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ABytes.size()));
     state.counters["answer_MB"] = static_cast<double>(ABytes.size()) / (1024 * 1024);
     if (AAimMs > 0)
-        state.counters["ratio_to_aim"] = total / static_cast<double>(state.iterations()) / AAimMs;
+        state.counters["x_target"] = total / static_cast<double>(state.iterations()) / AAimMs;
 }
 
 void BM_FastReader(benchmark::State& state) {

@@ -320,11 +320,13 @@ void BM_SerialAddChain(benchmark::State& state) {
 }
 BENCHMARK(BM_SerialAddChain)->Unit(benchmark::kMillisecond);
 
-// Bars a second over the target of 100 million (1 or more meets it).
+// Bars a second over the target of 100 million (1 or more meets it), and
+// its inverse as the verdict reads a target (below 1 meets it).
 void barsTarget(benchmark::State& state, const bench::Timed& timed) {
     const double perSecond = 1000.0 * static_cast<double>(kBars) / timed.MsPerIteration(state);
     state.counters["Mbars_s"] = perSecond / 1e6;
     state.counters["x_100M"] = perSecond / 1e8;
+    state.counters["x_target_100M"] = 1e8 / perSecond;
 }
 
 // A chart's average line. Its floors are timed in the same iterations, each
@@ -363,8 +365,10 @@ void BM_Average(benchmark::State& state, LineForm line, LineForm floor) {
     const auto over = [&](Duration d) {
         return static_cast<double>(d.count()) / static_cast<double>(quickestLine.count());
     };
-    if (floor)
+    if (floor) {
         state.counters["x_floor"] = over(quickestFloor);
+        state.counters["x_target_floor"] = 0.8 / over(quickestFloor);
+    }
     state.counters["x_copy"] = over(quickestCopy);
 }
 BENCHMARK_CAPTURE(BM_Average, MA, movingAverage, vectorAverage)

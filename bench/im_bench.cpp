@@ -100,7 +100,7 @@ void BM_FriendListDecodedAndDelivered(benchmark::State& state) {
         total += t;
         ++runs;
     }
-    state.counters["ratio_to_2ms"] = total / double(runs) / 0.002;
+    state.counters["x_target_2ms"] = total / double(runs) / 0.002;
 }
 BENCHMARK(BM_FriendListDecodedAndDelivered)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -192,8 +192,10 @@ void BM_PushedChatLinesReachTheirEvent(benchmark::State& state) {
     }
     state.counters["us_main_per_line"] = total / double(lines) * 1e6;
     // A second of lines arriving within about a second: the slowest run's
-    // wall time against the second it covers.
-    state.counters["ratio_to_1s"] = worst / 1.0;
+    // wall time against the second it covers and 50 ms for its last line
+    // (sent as the second ends, it can arrive no sooner).
+    state.counters["wall_s"] = worst;
+    state.counters["x_target_1s"] = worst / 1.05;
 }
 BENCHMARK(BM_PushedChatLinesReachTheirEvent)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

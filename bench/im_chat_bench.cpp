@@ -8,13 +8,16 @@
 // same titles and texts and painted. It checks first that the last message
 // shows and that the view held to its cap.
 // A 20 MB file sent through the stand-in relay to a receiver that writes it
-// to its folder, target at least 50 MB/s; baseline: writing the 20 MB to a
-// file. Each checks its work before timing: the appended text shows in the
-// view, the received file is the sent one.
+// to its folder, target at least 50 MB/s and at most 3 times the floor
+// measured in the same case: the same 20 MB written to a file and made
+// durable, as the receiver must before it names the file (x_target); the
+// plain write without the sync is the separate baseline. Each checks its work before timing: the appended text shows in
+// the view, the received file is the sent one.
 #include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -102,7 +105,7 @@ void BM_ViewAppendNearTheCap(benchmark::State& state) {
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++runs;
     }
-    state.counters["ratio_to_5ms"] = total / runs / 0.005;
+    state.counters["x_target_5ms"] = total / runs / 0.005;
 }
 BENCHMARK(BM_ViewAppendNearTheCap)->Unit(benchmark::kMillisecond);
 
@@ -204,6 +207,15 @@ RelayFixture& relayFixture() {
     return f;
 }
 
+// The bytes written to `path` and synced, as a received file is before its
+// rename.
+void writeDurably(const fs::path& path, const std::string& bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0 ||
+        ::fsync(::fileno(out)) != 0 || std::fclose(out) != 0)
+        fail("the floor's file could not be written");
+}
+
 // One transfer; the path it landed at (empty on failure).
 fs::path transferOnce(testkit::standin::ImFileServer& relay, RelayFixture& f, int n) {
     const std::string senderTag = "{11111111-2222-3333-4444-" + std::to_string(100000000000 + n) + "}";
@@ -257,7 +269,9 @@ void BM_FileThroughTheRelay(benchmark::State& state) {
     }
     const double mbPerSecond = 20.0 * runs / total;
     state.counters["MB_per_s"] = mbPerSecond;
-    state.counters["ratio_to_50MBps"] = mbPerSecond / 50.0;
+    state.counters["x_target_50MBps"] = 50.0 / mbPerSecond;  // below 1: faster than 50 MB/s
+    const double floorMs = bench::MedianMs(3, [&] { writeDurably(f.dir.path() / "floor.bin", f.bytes); });
+    bench::Report(state, 1000.0 * total / runs, 3 * floorMs, floorMs);
 }
 BENCHMARK(BM_FileThroughTheRelay)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -178,7 +178,7 @@ void BM_FriendTreeSortedPaintedAndScrolledThrough(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["pages"] = kPages;
-    state.counters["ratio_to_150ms"] = total / runs / 0.150;
+    state.counters["x_target_150ms"] = total / runs / 0.150;
 }
 BENCHMARK(BM_FriendTreeSortedPaintedAndScrolledThrough)->Unit(benchmark::kMillisecond);
 
@@ -208,7 +208,7 @@ void BM_FriendTreeHoverRepaint(benchmark::State& state) {
         if (dirty.height() < 40)
             fail("a hover repainted less than its two rows");
     }
-    state.counters["ratio_to_1ms"] = total / runs / 0.001;
+    state.counters["x_target_1ms"] = total / runs / 0.001;
 }
 BENCHMARK(BM_FriendTreeHoverRepaint)->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchVerdict.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "kovra/core/ZrKovraTreeBinder.h"
@@ -99,6 +100,7 @@ void BM_ReadTree(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadTree)->Unit(benchmark::kMillisecond);
+const bool kReadTreeTarget = bench::TimeTarget("BM_ReadTree", 60);
 
 void BM_DecodeAllNames(benchmark::State& state) {
     auto tree = LoadKovraTreeFromStream(treeFile(), 0);
@@ -112,6 +114,7 @@ void BM_DecodeAllNames(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DecodeAllNames)->Unit(benchmark::kMillisecond);
+const bool kDecodeAllNamesTarget = bench::TimeTarget("BM_DecodeAllNames", 150);
 
 void BM_WriteOneGroup(benchmark::State& state) {
     std::vector<TKovraWriterNode> nodes = catalogue();
@@ -126,6 +129,7 @@ void BM_WriteOneGroup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteOneGroup)->Unit(benchmark::kMillisecond);
+const bool kWriteOneGroupTarget = bench::TimeTarget("BM_WriteOneGroup", 1000);
 
 void BM_BindTopLevel(benchmark::State& state) {
     auto tree = LoadKovraTreeFromStream(treeFile(), 0);
@@ -141,5 +145,6 @@ void BM_BindTopLevel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BindTopLevel)->Unit(benchmark::kMillisecond);
+const bool kBindTopLevelTarget = bench::TimeTarget("BM_BindTopLevel", 50);
 
 }  // namespace

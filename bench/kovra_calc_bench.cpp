@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchVerdict.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
 #include "kovra/core/ZrKovraDates.h"
 
@@ -162,6 +163,7 @@ void BM_Operation(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Operation)->DenseRange(8, 50)->Unit(benchmark::kMillisecond);
+const bool kOperationTarget = bench::TimeTarget("BM_Operation", 5);
 
 void BM_DailyToMonthly(benchmark::State& state) {
     auto ref = series("R", F::ftDaily, workingDays(10000));
@@ -177,6 +179,7 @@ void BM_DailyToMonthly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DailyToMonthly)->Unit(benchmark::kMillisecond);
+const bool kDailyToMonthlyTarget = bench::TimeTarget("BM_DailyToMonthly", 5);
 
 void BM_MonthlyToDaily(benchmark::State& state) {
     auto ref = series("R", F::ftMonthly, months(2001, 120));
@@ -192,6 +195,7 @@ void BM_MonthlyToDaily(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MonthlyToDaily)->Unit(benchmark::kMillisecond);
+const bool kMonthlyToDailyTarget = bench::TimeTarget("BM_MonthlyToDaily", 5);
 
 void BM_SumSelected(benchmark::State& state) {
     std::vector<std::unique_ptr<TZrKovraWorkfileSeries>> owned;
@@ -218,6 +222,7 @@ void BM_SumSelected(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SumSelected)->Unit(benchmark::kMillisecond);
+const bool kSumSelectedTarget = bench::TimeTarget("BM_SumSelected", 100);
 
 // 100 database series of 1,000 working days and 1,000 derived ones, 100 on
 // each level 1 to 10, each from a series of the level below by one of
@@ -272,6 +277,7 @@ void BM_RecalculateWorkFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RecalculateWorkFile)->Unit(benchmark::kMillisecond);
+const bool kRecalculateWorkFileTarget = bench::TimeTarget("BM_RecalculateWorkFile", 200);
 
 void BM_WriteAndReadRecords(benchmark::State& state) {
     WorkFile w = workFile();
@@ -294,5 +300,6 @@ void BM_WriteAndReadRecords(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WriteAndReadRecords)->Unit(benchmark::kMillisecond);
+const bool kWriteAndReadRecordsTarget = bench::TimeTarget("BM_WriteAndReadRecords", 20);
 
 }  // namespace

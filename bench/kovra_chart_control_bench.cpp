@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchVerdict.h"
 #include "kovra/chart/ZrKovraChartControl.h"
 #include "kovra/core/ZrKovraDates.h"
 #include "platform/gfx/ImageCanvas.h"
@@ -93,6 +94,7 @@ void BM_RepaintAllWithObjects(benchmark::State& state) {
         throw std::runtime_error("the chart or its objects were not painted");
 }
 BENCHMARK(BM_RepaintAllWithObjects)->Unit(benchmark::kMillisecond);
+const bool kRepaintAllWithObjectsTarget = bench::TimeTarget("BM_RepaintAllWithObjects", 30);
 
 void BM_DragStep(benchmark::State& state) {
     Fixture& f = fixture();
@@ -123,5 +125,6 @@ void BM_DragStep(benchmark::State& state) {
     f.control.SelectObject = nullptr;
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
+const bool kDragStepTarget = bench::TimeTarget("BM_DragStep", 1);
 
 }  // namespace

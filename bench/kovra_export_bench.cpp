@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchVerdict.h"
 #include "export/writers/uZrExcelExport.h"
 #include "export/xls/uZrXlsFile.h"
 #include "kovra/calc/uZrKovraGridModel.h"
@@ -80,5 +81,6 @@ void BM_ExportWorkbook(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExportWorkbook)->Unit(benchmark::kMillisecond);
+const bool kExportWorkbookTarget = bench::TimeTarget("BM_ExportWorkbook", 1000);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchVerdict.h"
 #include "kovra/calc/uZrKovraGridModel.h"
 #include "kovra/core/ZrKovraDates.h"
 
@@ -94,6 +95,7 @@ void gridBindAndTexts(benchmark::State& state, int ARows) {
 
 void BM_BindAndScreenful(benchmark::State& state) { gridBindAndTexts(state, 40); }
 BENCHMARK(BM_BindAndScreenful)->Unit(benchmark::kMillisecond);
+const bool kBindAndScreenfulTarget = bench::TimeTarget("BM_BindAndScreenful", 20);
 
 void BM_BindAndAllCellTexts(benchmark::State& state) { gridBindAndTexts(state, 5000); }
 BENCHMARK(BM_BindAndAllCellTexts)->Unit(benchmark::kMillisecond);
@@ -122,5 +124,6 @@ void BM_CrossFrequencyLookup(benchmark::State& state) {
         throw std::logic_error("no monthly value was found");
 }
 BENCHMARK(BM_CrossFrequencyLookup)->Unit(benchmark::kMicrosecond);
+const bool kCrossFrequencyLookupTarget = bench::TimeTarget("BM_CrossFrequencyLookup", 0.005);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchVerdict.h"
 #include "kovra/addin/ZrKovraPage.h"
 #include "kovra/calc/uZrKovraSeriesCalc.h"
 #include "kovra/chart/ZrKovraChart.h"
@@ -131,5 +132,7 @@ void BM_ViewGraph(benchmark::State& state) {
 
 BENCHMARK(BM_PlainItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BindCatalogueAndOpenAFolder)->Unit(benchmark::kMillisecond);
+const bool kBindCatalogueAndOpenAFolderTarget = bench::TimeTarget("BM_BindCatalogueAndOpenAFolder", 100);
 BENCHMARK(BM_CopyObservations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewGraph)->Unit(benchmark::kMillisecond);
+const bool kViewGraphTarget = bench::TimeTarget("BM_ViewGraph", 50);

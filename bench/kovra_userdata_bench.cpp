@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchVerdict.h"
 #include "kovra/calc/uZrKovraCustomDataGrid.h"
 #include "kovra/calc/uZrKovraSearch.h"
 #include "kovra/core/ZrKovraByteReader.h"
@@ -75,6 +76,7 @@ void BM_SearchAnswer5000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SearchAnswer5000)->Unit(benchmark::kMillisecond);
+const bool kSearchAnswer5000Target = bench::TimeTarget("BM_SearchAnswer5000", 100);
 
 void BM_SearchAnswerCopyBaseline(benchmark::State& state) {
     const std::string answer = searchAnswer(5000);
@@ -107,6 +109,7 @@ void BM_GridBindDailyTenYears(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GridBindDailyTenYears)->Unit(benchmark::kMillisecond);
+const bool kGridBindDailyTenYearsTarget = bench::TimeTarget("BM_GridBindDailyTenYears", 30);
 
 void BM_GridObservationsCopyBaseline(benchmark::State& state) {
     const TZrKovraCustomIndicate indicate = dailyTenYears();
@@ -155,5 +158,6 @@ void BM_Export1000Indicators(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_Export1000Indicators)->Unit(benchmark::kMillisecond)->Iterations(2);
+const bool kExport1000IndicatorsTarget = bench::TimeTarget("BM_Export1000Indicators", 2000);
 
 }  // namespace

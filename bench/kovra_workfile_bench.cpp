@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/BenchApp.h"
+#include "bench/BenchVerdict.h"
 #include "kovra/calc/ZrKovraWorkFile.h"
 #include "kovra/ui/ZrKovraWorkFileTree.h"
 
@@ -99,7 +100,9 @@ void workFileSort(benchmark::State& state, int ASection) {
 void BM_SortByFormula(benchmark::State& state) { workFileSort(state, 2); }
 void BM_SortByDescription(benchmark::State& state) { workFileSort(state, 0); }
 BENCHMARK(BM_SortByFormula)->Unit(benchmark::kMillisecond);
+const bool kSortByFormulaTarget = bench::TimeTarget("BM_SortByFormula", 20);
 BENCHMARK(BM_SortByDescription)->Unit(benchmark::kMillisecond);
+const bool kSortByDescriptionTarget = bench::TimeTarget("BM_SortByDescription", 20);
 
 // The baseline of the tree: 50 folders of 40 rows of ten texts.
 void BM_PlainTreeRows(benchmark::State& state) {
@@ -136,6 +139,7 @@ void BM_LoadWorkFileIntoTheTree(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadWorkFileIntoTheTree)->Unit(benchmark::kMillisecond);
+const bool kLoadWorkFileIntoTheTreeTarget = bench::TimeTarget("BM_LoadWorkFileIntoTheTree", 200);
 
 // A header click on the tree: every click flips the order.
 void treeSort(benchmark::State& state, int ASection) {

@@ -8,6 +8,7 @@
 // numbers of subscriptions and history requests. A failed check stops the
 // program with an error.
 
+#include "bench/BenchVerdict.h"
 #include "quotedata/IZrHQSecurityNew.h"
 #include "quotes/addin/adapter/HQRequestSink.h"
 #include "quotes/addin/adapter/UHQNetAdapter.h"
@@ -138,6 +139,7 @@ void BM_RequestRound80(benchmark::State& state) {
     state.counters["widgets"] = kWidgets;
 }
 BENCHMARK(BM_RequestRound80)->Unit(benchmark::kMicrosecond);
+const bool kRequestRound80Target = bench::TimeTarget("BM_RequestRound80", 0.5);
 
 void BM_CollectionBaseline80(benchmark::State& state) {
     Page page;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchVerdict.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/format/ZrFormat.h"
 #include "outside/cache/ZrCache.h"
@@ -160,6 +161,7 @@ void BM_AlertRound(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCodes);
 }
 BENCHMARK(BM_AlertRound)->Unit(benchmark::kMicrosecond);
+const bool kAlertRoundTarget = bench::TimeTarget("BM_AlertRound", 2);
 
 void BM_BaselineReadPrices(benchmark::State& state) {
     Rig& rig = TheRig();

@@ -15,6 +15,7 @@
 // line show the pushed price and the painted pixels change; the ticker's
 // step moves its painted line. A failed check stops the program.
 #include "bench/BenchApp.h"
+#include "bench/BenchVerdict.h"
 #include "core/contracts/ISession.h"
 #include "core/http/UHttpCommIntf.h"
 #include "platform/gfx/Bitmap.h"
@@ -206,6 +207,7 @@ void BM_PagePush(benchmark::State& state) {
         fail("the last push is not in the table");
 }
 BENCHMARK(BM_PagePush)->Unit(benchmark::kMicrosecond);
+const bool kPagePushTarget = bench::TimeTarget("BM_PagePush", 0.5);
 
 void BM_TickerStep(benchmark::State& state) {
     Quotes& q = quotesData();
@@ -244,6 +246,7 @@ void BM_TickerStep(benchmark::State& state) {
     frame.RemoveAllGraphics();
 }
 BENCHMARK(BM_TickerStep)->Unit(benchmark::kMicrosecond);
+const bool kTickerStepTarget = bench::TimeTarget("BM_TickerStep", 0.2);
 
 // ---- baselines ----
 

@@ -118,6 +118,7 @@ void BM_LivePackageRebuildAndAverage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LivePackageRebuildAndAverage)->Unit(benchmark::kMicrosecond);
+const bool kLivePackageRebuildAndAverageTarget = bench::TimeTarget("BM_LivePackageRebuildAndAverage", 0.5);
 
 void BM_Baseline_CopyTenColumns(benchmark::State& state) {
     Setup s;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/BenchFolder.h"
+#include "bench/BenchVerdict.h"
 #include "core/containers/UCsvFile.h"
 #include "outside/tools/Tools.h"
 #include "quotedata/StockTypeVariable.h"
@@ -111,5 +112,6 @@ void BM_LoadAllReferenceData(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadAllReferenceData)->Unit(benchmark::kMillisecond);
+const bool kLoadAllReferenceDataTarget = bench::TimeTarget("BM_LoadAllReferenceData", 50);
 
 }  // namespace

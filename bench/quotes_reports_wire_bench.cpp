@@ -1,20 +1,23 @@
 // The quote board fed over the wire: a loopback quote server pushes 1,000
-// quote changes a second for 10 s (every 10 ms one frame of ten codes, the
-// board's 40 visible rows in turn) through the real market-data libraries
+// or 5,000 quote changes a second for 5 s (every 10 ms one frame of ten or
+// fifty codes, the board's 40 visible rows in turn) through the real market-data libraries
 // and the quote data layer into a 5,000-row, 20-column board with 40 rows
 // visible, painted as its window paints it (what was invalidated, drawn
 // after each run of the loop). Measured: from the push to the new value
 // painted in its visible cell (p50, p99) and the main thread's CPU time over
-// the wall time. The baseline runs the same stream with the board hidden
-// (nothing subscribed, nothing delivered to it). Each case first checks that
-// the board was fed.
+// the wall time (target at 5,000 a second: under 35%). The baseline runs the
+// same stream with the board hidden (nothing subscribed, nothing delivered to
+// it). Each case first checks that the board was fed.
 //
 // Then the ranked re-sort: a click on the header of a quote column (涨幅)
 // of the same board, painted before the click, through the frame as the
 // mouse gives it, at a random phase of the libraries' ranking poll, to row 0
 // painted with the loopback rank server's new list. Target: p99 of 50 ms and
 // the answer's task on the main thread (its handling and the paint that
-// shows it) at most 8 ms; no repaint of the old rows before the answer. The
+// shows it) at most 8 ms and at most 1.5 times the visible rows drawn afresh
+// in the same run, once after each answer and the same kind of wait as the
+// click's (x_rows_drawn gives the task over them drawn back to back); no
+// repaint of the old rows before the answer. The
 // baseline: the same lists handed to the board directly and painted (the
 // answer's handling and paint alone).
 #include "bench/BenchApp.h"
@@ -53,9 +56,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWireRows = 5000;
 constexpr int kVisible = 40;
-constexpr int kPerFrame = 10;                                // codes per pushed frame
-constexpr auto kFrameEvery = std::chrono::milliseconds(10);  // 1,000 changes a second
-constexpr auto kRun = std::chrono::seconds(10);
+constexpr auto kFrameEvery = std::chrono::milliseconds(10);  // 100 frames a second
+constexpr auto kRun = std::chrono::seconds(5);
 
 void ensureWireApp() { bench::EnsureApp<QGuiApplication>(); }
 
@@ -174,10 +176,12 @@ bool paintCovering(Board& b, const gfx::Rect& r) {
     return covers;
 }
 
-// state.range(0): 1 the board shown, 0 hidden (the baseline).
+// state.range(0): 1 the board shown, 0 hidden (the baseline); range(1): the
+// codes in a frame (10: 1,000 changes a second, 50: 5,000).
 void BM_WirePushesToVisibleCells(benchmark::State& state) {
     ensureWireApp();
     const bool shown = state.range(0) == 1;
+    const int kPerFrame = static_cast<int>(state.range(1));
     WireRig rig("wirebench");
     if (!rig.tavro) {
         state.SkipWithError("the market-data interface library did not load");
@@ -263,6 +267,8 @@ void BM_WirePushesToVisibleCells(benchmark::State& state) {
                 stop = true;
                 pusher.join();
                 state.counters["main_load_pct"] = 100.0 * cpu / wall;
+                if (shown && kPerFrame == 50)
+                    state.counters["x_target_load"] = 100.0 * cpu / wall / 35.0;
                 if (shown) {
                     if (latencyMs.size() < static_cast<std::size_t>(total) / 2) {
                         state.SkipWithError("the pushed quotes did not reach the cells");
@@ -278,7 +284,13 @@ void BM_WirePushesToVisibleCells(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_WirePushesToVisibleCells)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WirePushesToVisibleCells)
+    ->Args({0, 10})
+    ->Args({1, 10})
+    ->Args({0, 50})
+    ->Args({1, 50})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // The header click to the new row 0, 40 clicks that turn the sort over.
 void BM_RankedResortThroughTheWire(benchmark::State& state) {
@@ -322,7 +334,7 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
             const gfx::Point at{(header.left + header.right) / 2, (header.top + header.bottom) / 2};
             const gfx::Rect firstRow = grid->GetRowRect(0);
             std::uniform_int_distribution<int> phase(0, 99);
-            std::vector<double> latencyMs, taskMs;
+            std::vector<double> latencyMs, taskMs, rowsMs;
             bool rowsRepaintedEarly = false;
             const auto belowHeader = [&](const std::vector<gfx::Rect>& rects) {
                 return std::any_of(rects.begin(), rects.end(),
@@ -368,6 +380,18 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
                     }
                     latencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
                     taskMs.push_back(task);
+                    // The floor as the answer meets it: the visible rows
+                    // drawn afresh once, after a wait of the same kind (a
+                    // run of the floor back to back finds every cache warm).
+                    const auto calm = Clock::now() + std::chrono::milliseconds(phase(rng));
+                    while (Clock::now() < calm) {
+                        loop.pump(std::chrono::milliseconds(1));
+                        paintCovering(*b, firstRow);
+                    }
+                    const auto drawn = Clock::now();
+                    grid->Refresh();
+                    paintCovering(*b, firstRow);
+                    rowsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - drawn).count());
                 }
             }
             if (rowsRepaintedEarly)
@@ -375,6 +399,8 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
             if (!latencyMs.empty()) {
                 std::sort(latencyMs.begin(), latencyMs.end());
                 std::sort(taskMs.begin(), taskMs.end());
+                std::sort(rowsMs.begin(), rowsMs.end());
+                const double rowsAsMet = rowsMs[rowsMs.size() / 2];
                 // The baseline: the answer's handling and paint alone, the
                 // same lists handed over directly in turn.
                 int turn = 0;
@@ -382,7 +408,8 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
                     b->report->OnRefreshList(orders[turn++ % 2]);
                     paintCovering(*b, firstRow);
                 });
-                // The visible rows drawn afresh, as the answer draws them.
+                // The visible rows drawn afresh, as the answer draws them,
+                // back to back.
                 const double paint = bench::MedianMs(9, [&] {
                     grid->Refresh();
                     paintCovering(*b, firstRow);
@@ -394,6 +421,10 @@ void BM_RankedResortThroughTheWire(benchmark::State& state) {
                 state.counters["task_max_ms"] = taskMs.back();
                 state.counters["x_target_p99"] = latencyMs[latencyMs.size() * 99 / 100] / 50.0;
                 state.counters["x_target_task"] = taskMs[taskMs.size() / 2] / 8.0;
+                state.counters["rows_drawn_as_met_ms"] = rowsAsMet;
+                state.counters["x_rows_drawn"] = paint > 0 ? taskMs[taskMs.size() / 2] / paint : 0;
+                state.counters["x_target_task_rows"] =
+                    rowsAsMet > 0 ? taskMs[taskMs.size() / 2] / (1.5 * rowsAsMet) : 0;
                 state.counters["baseline_ms"] = direct;
                 state.counters["rows_drawn_ms"] = paint;
             }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "bench/BenchVerdict.h"
 #include "export/writers/VantorE2DataToOut.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "reportcentre/export/URCExport.h"
@@ -102,6 +103,7 @@ void BM_BindFitted(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BindFitted)->Unit(benchmark::kMillisecond);
+const bool kBindFittedTarget = bench::TimeTarget("BM_BindFitted", 40);
 
 void BM_PaintPage(benchmark::State& state) {
     auto report = decode();
@@ -118,6 +120,7 @@ void BM_PaintPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaintPage)->Unit(benchmark::kMillisecond);
+const bool kPaintPageTarget = bench::TimeTarget("BM_PaintPage", 8);
 
 void BM_CaptionSort(benchmark::State& state) {
     auto report = decode();
@@ -131,6 +134,7 @@ void BM_CaptionSort(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CaptionSort)->Unit(benchmark::kMillisecond);
+const bool kCaptionSortTarget = bench::TimeTarget("BM_CaptionSort", 20);
 
 void BM_DbfExport(benchmark::State& state) {
     auto report = decode();
@@ -148,5 +152,6 @@ void BM_DbfExport(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DbfExport)->Unit(benchmark::kMillisecond);
+const bool kDbfExportTarget = bench::TimeTarget("BM_DbfExport", 150);
 
 }  // namespace

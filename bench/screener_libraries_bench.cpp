@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/BenchVerdict.h"
 #include "screener/engine/ZQLScripter.h"
 #include "screener/libraries/ScreenerLibraries.h"
 
@@ -113,5 +114,6 @@ void BM_ScreeningFormula(benchmark::State& state) {
     state.counters["securities"] = kSecurities;
 }
 BENCHMARK(BM_ScreeningFormula)->Unit(benchmark::kMillisecond);
+const bool kScreeningFormulaTarget = bench::TimeTarget("BM_ScreeningFormula", 150);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "bench/BenchFolder.h"
+#include "bench/BenchVerdict.h"
 #include "core/contracts/ICommPool.h"
 #include "core/contracts/IConfiguration.h"
 #include "core/contracts/IPublisher.h"
@@ -144,6 +145,7 @@ void BM_ExecutorRun(benchmark::State& state) {
     state.counters["hits"] = s.browser.Rows();
 }
 BENCHMARK(BM_ExecutorRun)->Unit(benchmark::kMillisecond);
+const bool kExecutorRunTarget = bench::TimeTarget("BM_ExecutorRun", 300);
 
 // The floor: the compiled main routine called for every code.
 void BM_MainRoutineOnly(benchmark::State& state) {
@@ -205,6 +207,7 @@ void BM_ElementOpenAndLocate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ElementOpenAndLocate)->Unit(benchmark::kMillisecond);
+const bool kElementOpenAndLocateTarget = bench::TimeTarget("BM_ElementOpenAndLocate", 100);
 
 // The floor: the file's bytes read whole.
 void BM_ElementBytesOnly(benchmark::State& state) {

@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 
+#include "bench/BenchVerdict.h"
 #include "screener/SecQuery/QEDataClient.h"
 #include "screener/SecQuery/QEDataManager.h"
 #include "screener/SecQuery/QEFunctionManager.h"
@@ -107,6 +108,7 @@ void BM_LowPeScreeningEndToEnd(benchmark::State& state) {
     state.counters["hits"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_LowPeScreeningEndToEnd)->Unit(benchmark::kMillisecond);
+const bool kLowPeScreeningEndToEndTarget = bench::TimeTarget("BM_LowPeScreeningEndToEnd", 1000);
 
 // The floor: the same routine over tables already held.
 void BM_LowPeScreeningTablesHeld(benchmark::State& state) {

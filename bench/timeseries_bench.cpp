@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/BenchVerdict.h"
 #include "kovra/chart/ZrKovraChartControl.h"
 #include "timeseries/core/ZrTimeSeriesChartAdapter.h"
 #include "timeseries/core/ZrTimeSeriesGrid.h"
@@ -84,6 +85,7 @@ void BM_ReadAReportAndBind(benchmark::State& state) {
         throw std::runtime_error("the grid does not show the answer");
 }
 BENCHMARK(BM_ReadAReportAndBind)->Unit(benchmark::kMillisecond);
+const bool kReadAReportAndBindTarget = bench::TimeTarget("BM_ReadAReportAndBind", 50);
 
 // 5 rows of 20 securities: 100 series of 20 points.
 struct RefillFixture {
@@ -124,5 +126,6 @@ void BM_RefillGraphSeriesValue(benchmark::State& state) {
             throw std::runtime_error("a series was not refilled");
 }
 BENCHMARK(BM_RefillGraphSeriesValue)->Unit(benchmark::kMicrosecond);
+const bool kRefillGraphSeriesValueTarget = bench::TimeTarget("BM_RefillGraphSeriesValue", 5);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BenchFolder.h"
+#include "bench/BenchVerdict.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraTree.h"
 #include "timeseries/core/ZrTimeSeriesSearch.h"
@@ -76,6 +77,7 @@ void BM_SearchTwoWords(benchmark::State& state) {
     state.counters["hits"] = hits;
 }
 BENCHMARK(BM_SearchTwoWords)->Unit(benchmark::kMillisecond);
+const bool kSearchTwoWordsTarget = bench::TimeTarget("BM_SearchTwoWords", 300);
 
 const TTimeSeriesPinyinIndex& pinyinIndex() {
     static const TTimeSeriesPinyinIndex index = [] {
@@ -109,6 +111,7 @@ void BM_PinyinFirstKey(benchmark::State& state) {
     state.counters["names"] = static_cast<double>(found);
 }
 BENCHMARK(BM_PinyinFirstKey)->Unit(benchmark::kMillisecond);
+const bool kPinyinFirstKeyTarget = bench::TimeTarget("BM_PinyinFirstKey", 50);
 
 // A second key narrows the first key's list.
 void BM_PinyinNextKey(benchmark::State& state) {

@@ -10,6 +10,7 @@
 // check stops the program with an error.
 
 #include "bench/BenchApp.h"
+#include "bench/BenchVerdict.h"
 #include "bench/SurfaceHost.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/HQBaseWidget.h"
@@ -107,6 +108,7 @@ void BM_FullRepaint300Widgets(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FullRepaint300Widgets)->Unit(benchmark::kMillisecond);
+const bool kFullRepaint300WidgetsTarget = bench::TimeTarget("BM_FullRepaint300Widgets", 1000.0 / 60);
 
 void BM_RoutedMouseMove300Widgets(benchmark::State& state) {
     Fixture& f = fixture();
@@ -119,6 +121,7 @@ void BM_RoutedMouseMove300Widgets(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RoutedMouseMove300Widgets)->Unit(benchmark::kMicrosecond);
+const bool kRoutedMouseMove300WidgetsTarget = bench::TimeTarget("BM_RoutedMouseMove300Widgets", 0.1);
 
 void BM_BaselineWholeSurfaceCopy(benchmark::State& state) {
     Fixture& f = fixture();

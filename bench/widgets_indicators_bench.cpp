@@ -5,6 +5,7 @@
 // the bitmap. A failed check stops the program with an error.
 
 #include "bench/BenchApp.h"
+#include "bench/BenchVerdict.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "widgets/indicators/UIndexLines.h"
 
@@ -89,6 +90,7 @@ void BM_IndicatorPane(benchmark::State& state) {
         f.draw();
 }
 BENCHMARK(BM_IndicatorPane)->Unit(benchmark::kMicrosecond);
+const bool kIndicatorPaneTarget = bench::TimeTarget("BM_IndicatorPane", 4);
 
 void BM_Baseline_FillPane(benchmark::State& state) {
     Fixture& f = fixture();

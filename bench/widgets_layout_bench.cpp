@@ -7,6 +7,7 @@
 // every one shows the stored caption. A failed check stops the program with
 // an error.
 
+#include "bench/BenchVerdict.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/GraphicsFrame.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -116,6 +117,7 @@ void BM_BuildPageFromDocument(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildPageFromDocument)->Unit(benchmark::kMillisecond);
+const bool kBuildPageFromDocumentTarget = bench::TimeTarget("BM_BuildPageFromDocument", 50);
 
 void BM_Baseline_AddWidgetsByHand(benchmark::State& state) {
     fixture();

@@ -24,6 +24,7 @@
 #include "app/StartupList.h"
 #include "bench/BenchApp.h"
 #include "bench/BenchFolder.h"
+#include "bench/BenchVerdict.h"
 #include "testkit/Paths.h"
 #include "widgets/frame/FrameGlobals.h"
 #include "widgets/frame/IHQNetAdapter.h"
@@ -158,6 +159,7 @@ void BM_SwitchToLoadedGroup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SwitchToLoadedGroup)->Unit(benchmark::kMillisecond);
+const bool kSwitchToLoadedGroupTarget = bench::TimeTarget("BM_SwitchToLoadedGroup", 20);
 
 void BM_Baseline_FirstLoadOfParsed300PlaceholderGroup(benchmark::State& state) {
     {
@@ -277,6 +279,7 @@ void BM_FirstLoadFromShippedLayout(benchmark::State& state) {
     load.Time(state);
 }
 BENCHMARK(BM_FirstLoadFromShippedLayout)->Unit(benchmark::kMillisecond);
+const bool kFirstLoadFromShippedLayoutTarget = bench::TimeTarget("BM_FirstLoadFromShippedLayout", 100);
 
 // The share group of the shipped layout rewritten as one page of 300
 // widgets: fifteen containers of nineteen copies of its widget nodes that

@@ -1,15 +1,17 @@
 // The report grid on a window surface: a 20-column grid of 10,000 rows with
 // 40 rows on screen. A one-line scroll (pixels moved, the uncovered rows
 // painted and shown), a selection moved by one row (two rows painted) and a
-// full repaint of the grid; the targets are 1 ms, 1 ms and 8 ms. The frame's
-// pixel move inside the scroll is timed alone too. Beside them, as the
-// machine's baseline, one solid fill of the grid's rectangle.
+// full repaint of the grid; the targets are 1 ms, 1 ms and 8 ms, and the
+// scroll at most 1.5 times one solid fill of the grid's rectangle timed in
+// the same run (the machine's baseline, also a case of its own). The frame's
+// pixel move inside the scroll is timed alone too.
 //
 // Before any timing the work is checked: the scroll moves the bar, the
 // selection moves, and a cell's background shows on the surface. A failed
 // check stops the program with an error.
 
 #include "bench/BenchApp.h"
+#include "bench/BenchTargets.h"
 #include "bench/SurfaceHost.h"
 #include "platform/gfx/ImageCanvas.h"
 #include "widgets/frame/GraphicsFrame.h"
@@ -101,13 +103,23 @@ Fixture& fixture() {
     return f;
 }
 
+// The machine's baseline: the grid's rectangle filled once.
+double fillMs(Fixture& f) {
+    gfx::ImageCanvas canvas(f.host.surface_);
+    return bench::MedianMs(51, [&] { canvas.fillSolid(f.grid->ControlRect(), 0x102030); });
+}
+
 void BM_ReportOneLineScroll(benchmark::State& state) {
     Fixture& f = fixture();
     int step = 1;
+    bench::Timed timed;
     for (auto _ : state) {
-        f.vbar->LineMove(step);
+        timed([&] { f.vbar->LineMove(step); });
         step = -step;
     }
+    const double fill = fillMs(f);
+    bench::Report(state, timed.MsPerIteration(state), 1.0, fill);
+    state.counters["x_target_fill"] = fill > 0 ? timed.MsPerIteration(state) / (1.5 * fill) : 0;
 }
 BENCHMARK(BM_ReportOneLineScroll)->Unit(benchmark::kMicrosecond);
 
@@ -117,20 +129,26 @@ void BM_ReportTwoRowSelection(benchmark::State& state) {
     f.vbar->RecalcScroll(false);
     f.grid->SetCurSelNoRefresh(110);
     bool down = true;
+    bench::Timed timed;
     for (auto _ : state) {
-        if (down)
-            f.grid->MoveNext();
-        else
-            f.grid->MovePrevious();
+        timed([&] {
+            if (down)
+                f.grid->MoveNext();
+            else
+                f.grid->MovePrevious();
+        });
         down = !down;
     }
+    bench::Report(state, timed.MsPerIteration(state), 1.0, fillMs(f));
 }
 BENCHMARK(BM_ReportTwoRowSelection)->Unit(benchmark::kMicrosecond);
 
 void BM_ReportFullRepaint(benchmark::State& state) {
     Fixture& f = fixture();
+    bench::Timed timed;
     for (auto _ : state)
-        f.grid->Refresh();
+        timed([&] { f.grid->Refresh(); });
+    bench::Report(state, timed.MsPerIteration(state), 8.0, fillMs(f));
 }
 BENCHMARK(BM_ReportFullRepaint)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <fstream>
 
+#include "app/tests/TourBondRecord.h"
 #include "app/tests/TourKit.h"
 #include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
@@ -154,6 +155,11 @@ TEST_F(Tour, ComparisonSlotsTakeTypedBonds) {
         60s);
     EXPECT_TRUE(BAHolds(BAGridTexts(s), "01国债07")) << s.raw();
     EXPECT_TRUE(BANamedWidget(s, "tzmchart::TZMChart", "wcChart")) << s.raw();
+    // 01国债07's coupon and remaining term are its record's, as on every page.
+    const testkit::standin::WorldBond record = TourBondRecord("010107.IB");
+    const double years = record.Years(testkit::standin::BondWorldToday());
+    EXPECT_TRUE(TourRowShows(s, "01国债07", {{record.coupon, 4}, {years, 2}}))
+        << record.coupon << " " << years << " " << TourRowsText(s, "01国债07");
 }
 
 }  // namespace apptest::tour
@@ -265,6 +271,14 @@ TEST_F(Tour, QuoteDepthPageFromTheBondMenu) {
     EXPECT_TRUE(s.shows("报价深度分析")) << "the page's tool button" << s.raw();
     EXPECT_TRUE(BAHolds(BAGridTexts(s), "08国债05")) << "the stand-in's bonds listed" << s.raw();
     EXPECT_TRUE(drawn(s)) << "the first bond's quotes on the map" << s.raw();
+    // 010107.IB's coupon and remaining term in the list are its record's, as
+    // on every page.
+    {
+        const testkit::standin::WorldBond record = TourBondRecord("010107.IB");
+        const double years = record.Years(testkit::standin::BondWorldToday());
+        EXPECT_TRUE(TourRowShows(s, "010107.IB", {{record.coupon, 2}, {years, 2}}))
+            << record.coupon << " " << years << " " << TourRowsText(s, "010107.IB");
+    }
     EXPECT_TRUE(BondAsked(rig, "report name=QMA.BondAnalyse2 date=")) << s.raw();
     EXPECT_TRUE(BondAsked(rig, "report name=QMA.DetailPrice2 zelmCodes=010107.IB "))
         << "the first bond ticked" << s.raw();

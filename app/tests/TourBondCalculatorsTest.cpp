@@ -10,9 +10,12 @@
 // independent reader reads back, and the dialog opened again shows it.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
+#include "app/tests/TourBondRecord.h"
 #include "app/tests/TourKit.h"
 
 namespace apptest::tour {
@@ -121,6 +124,20 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
         },
         60s);
     EXPECT_TRUE(s.textCell("01国债07")) << s.raw();
+    // Its coupon and remaining term are the bond's record's, as on every
+    // page that shows the bond.
+    const testkit::standin::WorldBond record = TourBondRecord("010107.IB");
+    const double years = record.Years(testkit::standin::BondWorldToday());
+    s = Step(
+        "bc2-record",
+        [&](const Screen& s) {
+            return TourRowShows(s, "票面利率(%)", {{record.coupon, 4}}) &&
+                   TourRowShows(s, "剩余期限(年)", {{years, 4}});
+        },
+        60s);
+    EXPECT_TRUE(TourRowShows(s, "票面利率(%)", {{record.coupon, 4}}))
+        << record.coupon << " " << TourRowsText(s, "票面利率(%)");
+    EXPECT_TRUE(TourRowShows(s, "剩余期限(年)", {{years, 4}})) << years << " " << TourRowsText(s, "剩余期限(年)");
 
     // A funding cost typed into its edit reaches it, not the smart input,
     // and 计算 asks with it.
@@ -144,6 +161,60 @@ TEST_F(Tour, HoldingPeriodAndMiniBondCalculatorsFromTheBondMenu) {
         },
         60s);
     EXPECT_FALSE(s.window("TfrmCommand")) << "the smart input stays closed";
+
+    // With 考虑税费设定 ticked each side's fee is the bond's own by the
+    // shipped rules, on the side's full amount of the face amount (100万元):
+    // an inter-bank bond's 25 per 100,000,000 and 200 a trade, an exchange
+    // treasury's commission of 0.02% (at least 1) and handling fee of 0.0001%.
+    const auto interBank = [](double AAmount) { return 25 * AAmount / 1e8 + 200; };
+    const auto exchange = [](double AAmount) { return std::max(0.02 * AAmount / 100, 1.0) + 0.0001 * AAmount / 100; };
+    const auto feesAgree = [](const Screen& AScreen, const std::function<double(double)>& AFee) {
+        for (const std::vector<double>& fees : TourRowNumbers(AScreen, "交易费用(元)"))
+            for (const std::vector<double>& dirty : TourRowNumbers(AScreen, "全价(元)"))
+                if (fees.size() == 2 && dirty.size() == 2 && std::fabs(fees[0] - AFee(dirty[0] * 100 * 100)) < 0.006 &&
+                    std::fabs(fees[1] - AFee(dirty[1] * 100 * 100)) < 0.006)
+                    return true;
+        return false;
+    };
+    const ScreenEntry* tax = nullptr;
+    for (const ScreenEntry* b : s.all("widget", "QCheckBox"))
+        if (b->text == "考虑税费设定" && b->rect.width() > 0)
+            tax = b;
+    ASSERT_TRUE(tax) << s.raw();
+    ASSERT_FALSE(feesAgree(s, interBank)) << "no fees before the box is ticked";
+    display->Click(tax->rect.left + 8, tax->rect.centreY());
+    calc = BCNamed(s, "btnCalc");
+    ASSERT_TRUE(calc) << s.raw();
+    display->Click(calc->rect.centreX(), calc->rect.centreY());
+    s = Step(
+        "bc2-fees-interbank",
+        [&](const Screen& s) {
+            return !BondRequests(rig, {" report name=BC2TradeSetting ", "zelmcode=010107.IB", " FB=25 BB=200"})
+                        .empty() &&
+                   feesAgree(s, interBank);
+        },
+        60s);
+    EXPECT_TRUE(feesAgree(s, interBank)) << TourRowsText(s, "交易费用(元)") << TourRowsText(s, "全价(元)");
+    // An exchange treasury of the walks' market typed into the code edit.
+    std::string treasury;
+    for (const testkit::standin::Security& b : testkit::standin::makeUniverse(1))
+        if (treasury.empty() && b.code.starts_with("0195") && b.code.ends_with(".SH"))
+            treasury = b.code;
+    ASSERT_FALSE(treasury.empty());
+    const std::string plain = treasury.substr(0, 6);
+    PickCodeThroughTheEdit([](const Screen& AScreen) { return BCNamed(AScreen, "edtZelmCode"); }, s,
+                           "bc2-exchange-input", plain, plain);
+    s = Step(
+        "bc2-fees-exchange",
+        [&](const Screen& s) {
+            const ScreenEntry* e = BCNamed(s, "edtZelmCode");
+            return !s.window("TfrmCommand") && e && e->text == treasury &&
+                   !BondRequests(rig, {" report name=BC2TradeSetting ", "zelmcode=" + treasury, " Co=0.02 CoSP=1"})
+                        .empty() &&
+                   feesAgree(s, exchange);
+        },
+        60s);
+    EXPECT_TRUE(feesAgree(s, exchange)) << TourRowsText(s, "交易费用(元)") << TourRowsText(s, "全价(元)");
 
     // The bond calculator floats in its own window.
     display->Key('b', keys::Alt);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <fstream>
 
+#include "app/tests/TourBondRecord.h"
 #include "app/tests/TourKit.h"
 #include "testkit/Paths.h"
 #include "testkit/WaitFor.h"
@@ -110,6 +111,9 @@ TEST_F(Tour, InterbankQuotePagesFromTheBondMenu) {
         },
         60s);
     ASSERT_TRUE(s.textCell("01国债07")) << s.raw();
+    // 01国债07's remaining term is its record's, as on every page.
+    const double years = TourBondRecord("010107.IB").Years(testkit::standin::BondWorldToday());
+    EXPECT_TRUE(TourRowShows(s, "01国债07", {{years, 2}})) << years << " " << TourRowsText(s, "01国债07");
 }
 
 }  // namespace apptest::tour

@@ -9,8 +9,10 @@
 // collateral dialog of 买断式回购分析-多券 adds a bond, edits its face amount
 // from the row's menu and deletes the row after the confirmation.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
+#include "app/tests/TourBondRecord.h"
 #include "app/tests/TourKit.h"
 
 namespace apptest::tour {
@@ -64,6 +66,11 @@ TEST_F(Tour, TheRepoCalculatorsSendTheFeesOfTheShippedSettings) {
         60s);
     ASSERT_TRUE(BCFeeCheckBox(s, "考虑税费设定")) << s.raw();
     EXPECT_TRUE(BondRequests(rig, {" report name=BC3Calc ", " FR="}).empty()) << "no fees before the box is ticked";
+    // The collateral sold during the repo: ticking the fees asks the sale
+    // again with the bond's own keys.
+    const ScreenEntry* sellBox = BCFeeCheckBox(s, "卖出抵押券");
+    ASSERT_TRUE(sellBox) << s.raw();
+    display->Click(sellBox->rect.left + 8, sellBox->rect.centreY());
     const ScreenEntry* tax = BCFeeCheckBox(s, "考虑税费设定");
     display->Click(tax->rect.left + 8, tax->rect.centreY());
     const ScreenEntry* calc = nullptr;
@@ -86,6 +93,38 @@ TEST_F(Tour, TheRepoCalculatorsSendTheFeesOfTheShippedSettings) {
     const std::vector<std::string> fees = BondRequests(rig, {" report name=BC3Calc ", " FR=10 BRS=100"});
     ASSERT_FALSE(fees.empty()) << s.raw();
     EXPECT_NE(fees.back().find("zelmcode=080025.IB"), std::string::npos) << fees.back();
+    // Each fee by hand from the shipped rules and the page's figures: the
+    // repo's 10 per 10,000,000 of its first amount and 100 for its one bond
+    // (a treasury: no income tax); the sale's inter-bank bond 25 per
+    // 100,000,000 of the amount sold and 200 a trade, taken off the gain
+    // over the page's cost on its face amount.
+    const auto one = [](const Screen& AScreen, const std::string& ARow, std::size_t AAt) {
+        for (const std::vector<double>& row : TourRowNumbers(AScreen, ARow))
+            if (row.size() > AAt)
+                return row[AAt];
+        return std::nan("");
+    };
+    const auto repoFee = [&](const Screen& AScreen) { return 10 * one(AScreen, "结算金额(元)", 0) / 1e7 + 100; };
+    const auto saleGain = [&](const Screen& AScreen) {
+        const double amount = one(AScreen, "卖出金额(元)", 0);
+        return (one(AScreen, "卖出净价(元)", 0) - one(AScreen, "净价(元)", 0)) * one(AScreen, "券面总额(万元)", 0) *
+                   100 -
+               (25 * amount / 1e8 + 200);
+    };
+    s = Step(
+        "bc3fee-figures",
+        [&](const Screen& s) {
+            return !BondRequests(rig, {" report name=BC3Sell ", " FB=25 BB=200"}).empty() &&
+                   std::fabs(one(s, "税费合计(元)", 0) - repoFee(s)) < 0.011 &&
+                   std::fabs(one(s, "卖出损益(元)", 0) - saleGain(s)) < 0.011;
+        },
+        60s);
+    EXPECT_NEAR(one(s, "税费合计(元)", 0), repoFee(s), 0.011) << TourRowsText(s, "结算金额(元)");
+    EXPECT_NEAR(one(s, "卖出损益(元)", 0), saleGain(s), 0.011)
+        << TourRowsText(s, "卖出金额(元)") << TourRowsText(s, "卖出净价(元)") << TourRowsText(s, "净价(元)")
+        << TourRowsText(s, "券面总额(万元)");
+    EXPECT_FALSE(BondRequests(rig, {" report name=BC3Sell ", " FB=25 BB=200"}).empty())
+        << "the sale asked with the fees";
 
     // The pledge-style repo: the pledge contract's fees.
     OpenBondCalculator("bc5fee", "质押式回购分析(3)", '3');

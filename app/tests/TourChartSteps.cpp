@@ -117,11 +117,13 @@ void Tour::ResearchOverlays() {
         return static_cast<int>(std::count_if(texts.begin(), texts.end(), AIs));
     };
     menuEntry("显示目标价");
+    // The band's ends are labelled once each; the average's label lies
+    // among the prices, where the bars drawn over it can hide it.
     s = Step("kline-target-prices", [&](const Screen& s) {
         return drawn(s, [](const std::string& t) { return t.rfind("最高目标价:", 0) == 0 && t.ends_with("元"); }) ==
                    1 &&
                drawn(s, [](const std::string& t) { return t.rfind("最低目标价:", 0) == 0; }) == 1 &&
-               drawn(s, [](const std::string& t) { return t.rfind("目标均价:", 0) == 0; }) == 1;
+               drawn(s, [](const std::string& t) { return t.rfind("目标均价:", 0) == 0; }) <= 1;
     });
     menuEntry("显示机构观点红绿灯");
     s = Step("kline-ratings", [&](const Screen& s) {

@@ -325,18 +325,24 @@ void TZrB1ThreadManager::ExitThreadsOf(const void* AOwner) {
     if (!AOwner)
         return;
     std::vector<std::shared_ptr<TZrB1BaseThread>> going;
+    const auto take = [&](const std::weak_ptr<TZrB1BaseThread>& AWorker) {
+        std::shared_ptr<TZrB1BaseThread> t = AWorker.lock();
+        if (!t || t->IsExitting())
+            return;
+        const auto* q = dynamic_cast<const TZrB1QueryThread*>(t.get());
+        if (t->Target() == AOwner || (q && q->MainFrame() == AOwner))
+            going.push_back(std::move(t));
+    };
     {
         std::lock_guard lock(FCore->Lock);
         for (const TList* list : {&FCore->bgThreadList, &FCore->ThreadList})
-            for (const auto& w : *list) {
-                std::shared_ptr<TZrB1BaseThread> t = w.lock();
-                if (!t)
-                    continue;
-                const auto* q = dynamic_cast<const TZrB1QueryThread*>(t.get());
-                if (t->Target() == AOwner || (q && q->MainFrame() == AOwner))
-                    going.push_back(std::move(t));
-            }
+            for (const auto& w : *list)
+                take(w);
     }
+    // Those that finished: their answer's post and their end's still wait
+    // in the window and would reach the owner that goes.
+    for (const auto& w : FStarted)
+        take(w);
     for (const auto& t : going)
         t->SetIsExitting();
 }
@@ -366,6 +372,10 @@ int TZrB1ThreadManager::LiveWorkers() { return gLiveWorkers.load(); }
 
 void TZrB1ThreadManager::Launch(const std::shared_ptr<TZrB1BaseThread>& AThread) {
     JoinFinished();
+    FStarted.erase(std::remove_if(FStarted.begin(), FStarted.end(),
+                                  [](const std::weak_ptr<TZrB1BaseThread>& w) { return w.expired(); }),
+                   FStarted.end());
+    FStarted.push_back(AThread);
     auto end = std::make_shared<TWorkerEnd>();
     ++gLiveWorkers;
     try {

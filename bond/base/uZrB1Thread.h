@@ -184,7 +184,8 @@ public:
     // FindThread, then tells it to exit.
     void StopThread(std::uint8_t AThreadType, const void* AObj1, const void* AObj2);
     // Tells every worker whose main frame or target AOwner is to exit: the
-    // owner is being freed. Main thread.
+    // owner is being freed. A worker that finished with its answer or its
+    // end still to be handed over is told too. Main thread.
     void ExitThreadsOf(const void* AOwner);
 
     // Where results reach the main thread. The program drains it through
@@ -235,6 +236,10 @@ private:
     const platform::ManualClock* FManual;
     int FWakerId = 0;
     std::vector<TWorker> FWorkers;
+    // Every worker started and still held: one that finished has left the
+    // lists, but the posts of its answer and its end hold it until they ran,
+    // and ExitThreadsOf reaches it here. Main thread.
+    std::vector<std::weak_ptr<TZrB1BaseThread>> FStarted;
     std::shared_ptr<const int> FAlive = std::make_shared<const int>(0);
     platform::MsgTarget FWindow;
     platform::ThreadAffinity FThread;

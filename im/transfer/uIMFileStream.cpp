@@ -1,9 +1,16 @@
 #include "im/transfer/uIMFileStream.h"
 
+#include <algorithm>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace im {
+
+namespace {
+// The blocks a send carries, and the most a receive takes at once (256 KB).
+constexpr std::size_t kBlocksPerSend = 32;
+}  // namespace
 
 namespace filestream {
 
@@ -40,19 +47,34 @@ StreamResult SendFileStream(platform::net::TcpSocket& ASocket, const std::filesy
     std::ifstream in(AFile, std::ios::binary);
     if (ec || !in)
         return StreamResult::FileError;
-    std::vector<char> block(kFileBlock);
-    for (const FileBlock& b : FileBlocks(size)) {
+    // The blocks go out in runs: the run's bytes read from the file at once
+    // and sent with their headers in one piece, not a seek, a read and two
+    // sends for each 8 KB.
+    const std::vector<FileBlock> blocks = FileBlocks(size);
+    std::vector<char> data(kBlocksPerSend * kFileBlock);
+    std::string out;
+    out.reserve(kBlocksPerSend * (kDataHeaderSize + kFileBlock));
+    for (std::size_t first = 0; first < blocks.size(); first += kBlocksPerSend) {
         if (AStop)
             return StreamResult::Stopped;
-        in.seekg(static_cast<std::streamoff>(b.offset));
-        if (b.length && !in.read(block.data(), b.length))
+        const std::size_t last = std::min(blocks.size(), first + kBlocksPerSend);
+        const std::uint64_t from = blocks[first].offset;
+        const std::uint64_t bytes = blocks[last - 1].offset + blocks[last - 1].length - from;
+        if (bytes && !in.read(data.data(), static_cast<std::streamsize>(bytes)))
             return StreamResult::FileError;  // the file shrank under us
-        const auto header = MakeDataHeader(AOwnTag, b.length);
-        if (ASocket.sendAll(header.data(), header.size()) != 0 || ASocket.sendAll(block.data(), b.length) != 0)
+        out.clear();
+        for (std::size_t k = first; k < last; ++k) {
+            const auto header = MakeDataHeader(AOwnTag, blocks[k].length);
+            out.append(reinterpret_cast<const char*>(header.data()), header.size());
+            out.append(data.data() + (blocks[k].offset - from), blocks[k].length);
+        }
+        if (ASocket.sendAll(out) != 0)
             return AStop ? StreamResult::Stopped : StreamResult::NetError;
-        AProgress += b.length;
-        if (AOnBlock)
-            AOnBlock();
+        for (std::size_t k = first; k < last; ++k) {
+            AProgress += blocks[k].length;
+            if (AOnBlock)
+                AOnBlock();
+        }
     }
     std::uint8_t end[kEndHeaderSize];
     if (!filestream::receiveExactly(ASocket, end, sizeof end, ATimeout))
@@ -64,7 +86,8 @@ StreamResult SendFileStream(platform::net::TcpSocket& ASocket, const std::filesy
 StreamResult ReceiveFileStream(platform::net::TcpSocket& ASocket, TIMReceiveFile& AFile,
                                std::atomic<std::uint64_t>& AProgress, const std::atomic<bool>& AStop,
                                std::chrono::milliseconds ATimeout, const std::function<void()>& AOnBlock) {
-    std::vector<std::uint8_t> buffer(kFileBlock);
+    // Whatever has come, up to a run of blocks, is written at once.
+    std::vector<std::uint8_t> buffer(kBlocksPerSend * kFileBlock);
     while (AFile.Missing() > 0) {
         if (AStop) {
             AFile.Abandon();

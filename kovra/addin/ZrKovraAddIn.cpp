@@ -18,6 +18,7 @@
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "kovra/ui/ZrKovraUi.h"
+#include "kovra/ui/ufrmKovraCustomDataImportDlg.h"
 #include "platform/text/Text.h"
 #include "shell/uZrLoadStaticAddIns.h"
 #include "timeseries/ui/ZrTimeSeriesMainForm.h"
@@ -238,6 +239,8 @@ void registerStartupKovra() {
     };
     procs.GetAddIn = []() -> ZrPtr<IZrAddIn> { return ZrPtr<IZrAddIn>(TheAddIn().get()); };
     procs.Finalize = [] {
+        // An import whose dialog went may still be in a store call.
+        kovra::TfrmKovraCustomDataImportDlg::JoinClosedImports();
         if (TheAddIn())
             TheAddIn()->SetContext(nullptr);
         TheAddIn() = nullptr;

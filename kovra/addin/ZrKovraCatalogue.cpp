@@ -644,6 +644,9 @@ void TKovraCatalogue::wireUserTree() {
     if (!FContext)
         return;
     FCustomTreeView->Adapter = [this]() -> TZrKovraCustomDataAdapter& { return userStoreOfPage(*FContext); };
+    FCustomTreeView->WorkerAdapter = [context = ZrPtr<IZrContext>(FContext)]() -> TZrKovraCustomDataAdapter& {
+        return userStoreOfPage(*context);
+    };
     FCustomTreeView->RunOnStore = [this](TCustomIndictionTreeView::TStoreCall ACall, std::function<void()> AThen) {
         RunOnUserStore(std::move(ACall), std::move(AThen));
     };

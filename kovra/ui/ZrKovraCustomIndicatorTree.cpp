@@ -560,9 +560,18 @@ void TCustomIndictionTreeView::ImportUserData(bool AIsUPD) {
     dialog->DesTreeNode = folder;
     dialog->SetCustomTreeView(this);
     dialog->UserProfile = MainFrame() ? MainFrame()->UserProfile() : nullptr;
-    dialog->AddNode = [this](TZrKovraCustomIndicate& AIndicate) { return Adapter().AddNode(AIndicate); };
-    dialog->UpdateNode = [this](const TZrKovraCustomIndicate& AIndicate) { return Adapter().UpdateNode(AIndicate); };
-    dialog->GetUserTree = [this](std::int64_t AId) { return Adapter().GetUserTree(AId); };
+    // The import's worker calls the store: through copies that hold no view
+    // (it called back into this view, which may have gone by then). The
+    // folder it reloads comes back here, if the view is still there.
+    const std::function<TZrKovraCustomDataAdapter&()> store = WorkerAdapter ? WorkerAdapter : Adapter;
+    dialog->AddNode = [store](TZrKovraCustomIndicate& AIndicate) { return store().AddNode(AIndicate); };
+    dialog->UpdateNode = [store](const TZrKovraCustomIndicate& AIndicate) { return store().UpdateNode(AIndicate); };
+    dialog->GetUserTree = [store](std::int64_t AId) { return store().GetUserTree(AId); };
+    dialog->SyncFolder = [self = QPointer<TCustomIndictionTreeView>(this), generation = FTreeGeneration,
+                          id = folder->Id()](std::shared_ptr<TZrKovraCustomTree> ATree) {
+        if (self && self->FTreeGeneration == generation)
+            core::Guarded(self.data(), [&] { SyncImportedFolder(*self, id, std::move(ATree)); });
+    };
     dialog->OpenHelp = [this](const std::string& APage) {
         if (IKovraMainFrame* frame = MainFrame())
             frame->OpenHelp(APage);

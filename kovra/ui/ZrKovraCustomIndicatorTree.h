@@ -52,6 +52,10 @@ public:
 
     // The user-data store the changes go to; the dialogs call it directly.
     std::function<TZrKovraCustomDataAdapter&()> Adapter;
+    // The same store as a worker reaches it: it holds what it needs itself
+    // (the page's session), never the view or its page, so a worker may call
+    // it after both went. The import's worker uses it (Adapter when unset).
+    std::function<TZrKovraCustomDataAdapter&()> WorkerAdapter;
     // Runs ACall on a worker that holds the store (never the view), handing
     // it the store's getter (which may throw), then posts AThen to the
     // user-interface thread. New folders, new indicators, renames and the

@@ -1,5 +1,7 @@
 #include "kovra/ui/ufrmKovraCustomDataImportDlg.h"
 
+#include "core/ui/QtLoop.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "core/ui/GuardedPost.h"
@@ -31,6 +34,44 @@
 #include "kovra/ui/ZrKovraUi.h"
 
 namespace kovra {
+
+namespace {
+// Import workers started and not yet returned.
+std::atomic<int> gImportWorkers{0};
+
+// The workers of dialogs that went during their import, until the add-in's
+// end joins them (or, without one, the program's end).
+class TClosedImports {
+public:
+    void Take(std::thread AWorker) {
+        std::lock_guard lock(FLock);
+        FWorkers.push_back(std::move(AWorker));
+    }
+    void JoinAll() {
+        std::vector<std::thread> workers;
+        {
+            std::lock_guard lock(FLock);
+            workers.swap(FWorkers);
+        }
+        for (std::thread& w : workers)
+            w.join();
+    }
+    ~TClosedImports() { JoinAll(); }
+
+private:
+    std::mutex FLock;
+    std::vector<std::thread> FWorkers;
+};
+
+TClosedImports& closedImports() {
+    static TClosedImports workers;
+    return workers;
+}
+}  // namespace
+
+int TfrmKovraCustomDataImportDlg::RunningImports() { return gImportWorkers.load(); }
+
+void TfrmKovraCustomDataImportDlg::JoinClosedImports() { closedImports().JoinAll(); }
 
 namespace fs = std::filesystem;
 
@@ -135,9 +176,14 @@ TfrmKovraCustomDataImportDlg::TfrmKovraCustomDataImportDlg(QWidget* AParent) : Q
 }
 
 TfrmKovraCustomDataImportDlg::~TfrmKovraCustomDataImportDlg() {
+    // The worker may be inside a store call that cannot be stopped (up to
+    // the store's whole wait): it is told to stop and joined at the add-in's
+    // end, not here. It holds only what it shares (the commands, the flag,
+    // the store's functions, which hold no window) and posts to weak
+    // handles, so the dialog goes at once and nothing of it is touched later.
     *FIsCanceled = true;
     if (FWorker.joinable())
-        FWorker.join();
+        closedImports().Take(std::move(FWorker));
 }
 
 void TfrmKovraCustomDataImportDlg::updateUILanguage() {
@@ -280,8 +326,14 @@ void TfrmKovraCustomDataImportDlg::btnOKClick() {
     if (FWorker.joinable())
         FWorker.join();
     const TKovraImportStore store{AddNode, UpdateNode};
-    FWorker = std::thread([commands = FCommandList, cancel = FIsCanceled, store, reload = GetUserTree,
-                           folder = DesTreeNode->Id(), post] {
+    FDesId = DesTreeNode->Id();
+    ++gImportWorkers;
+    // The commands point into both trees: the worker holds them as well.
+    FWorker = std::thread([commands = FCommandList, trees = std::make_pair(FSrcTree, FDesTree), cancel = FIsCanceled,
+                           store, reload = GetUserTree, folder = DesTreeNode->Id(), post, sync = SyncFolder] {
+        struct TCount {
+            ~TCount() { --gImportWorkers; }
+        } counted;
         std::string failure, last = KovraImportProgressText(0, static_cast<int>(commands->size()));
         const bool ok = RunKovraCustomImport(
             *commands, *cancel, store,
@@ -314,10 +366,13 @@ void TfrmKovraCustomDataImportDlg::btnOKClick() {
         } catch (const std::exception& e) {
             error = e.what();
         }
+        // The folder goes to the tree even when the dialog was closed meanwhile.
+        if (sync && error.empty())
+            core::PostToQtLoop([sync, tree] { sync(tree); });
         post([=](TfrmKovraCustomDataImportDlg& ADlg) {
             if (!error.empty())
                 ShowLanguageMessageBox(error, error, ADlg.windowTitle().toStdString(), miInformation);
-            else
+            else if (!sync)
                 ADlg.reloaded(tree);
             if (ok && !cancelled && error.empty())
                 ADlg.setState(1000, importText("导入成功", "Import succeeded"));
@@ -329,41 +384,49 @@ void TfrmKovraCustomDataImportDlg::btnOKClick() {
 }
 
 void TfrmKovraCustomDataImportDlg::reloaded(std::shared_ptr<TZrKovraCustomTree> ATree) {
-    if (!FHost || !FHost->CustomTree() || !ATree)
+    if (FHost)
+        SyncImportedFolder(*FHost, FDesId, std::move(ATree));
+}
+
+void SyncImportedFolder(IKovraCustomTreeHost& AHost, std::int64_t AFolder, std::shared_ptr<TZrKovraCustomTree> ATree) {
+    if (!AHost.CustomTree() || !ATree)
         return;
-    TZrKovraCustomTree& tree = *FHost->CustomTree();
-    const std::int64_t folder = DesTreeNode->Id();
+    TZrKovraCustomTree& tree = *AHost.CustomTree();
+    const TZrKovraCustomIndicate* own = tree.IndicateById(AFolder);
+    if (!own)
+        return;  // the folder went meanwhile
     std::vector<TZrKovraCustomIndicate*> children;
     for (int i = 0; i < tree.Count(); ++i)
-        if (tree.Indicates(i)->ParentId() == folder && tree.Indicates(i) != DesTreeNode)
+        if (tree.Indicates(i)->ParentId() == AFolder && tree.Indicates(i) != own)
             children.push_back(tree.Indicates(i));
     for (TZrKovraCustomIndicate* c : children)
-        FHost->DeleteIndicateNode(c);
+        AHost.DeleteIndicateNode(c);
     // The reloaded indicators move into the user's tree, which owns them from now on.
     std::vector<TZrKovraCustomIndicate*> moved;
     std::vector<std::unique_ptr<TZrKovraCustomIndicate>> dropped;
     for (int i = 0; i < ATree->Count(); ++i)
-        if (ATree->Indicates(i)->Id() != folder)
+        if (ATree->Indicates(i)->Id() != AFolder)
             moved.push_back(ATree->Indicates(i));
         else
             dropped.emplace_back(ATree->Indicates(i));
     ATree->Clear(false);
     for (TZrKovraCustomIndicate* p : moved)
         tree.AddIndicate(p);
-    FHost->RebuildKovraTreeNodes();
+    AHost.RebuildKovraTreeNodes();
 }
 
+// Closing during an import cancels it and closes at once: the worker stops
+// at its next command, and the folder still reaches the tree (SyncFolder).
 void TfrmKovraCustomDataImportDlg::closeEvent(QCloseEvent* AEvent) {
-    if (FIsImporting) {
-        AEvent->ignore();
-        return;
-    }
+    if (FIsImporting)
+        *FIsCanceled = true;
     QDialog::closeEvent(AEvent);
 }
 
 void TfrmKovraCustomDataImportDlg::reject() {
-    if (!FIsImporting)
-        QDialog::reject();
+    if (FIsImporting)
+        *FIsCanceled = true;
+    QDialog::reject();
 }
 
 }  // namespace kovra

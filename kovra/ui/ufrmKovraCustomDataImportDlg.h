@@ -22,7 +22,8 @@ class QToolButton;
 // merged into a copy of the folder, overwrites asked, then sent to the
 // user-data store on a worker with progress and cancellation, and the
 // folder reloaded from the store at the end. Main thread; the worker is
-// stopped and joined when the dialog goes.
+// told to stop when the dialog goes, which never waits for it (the add-in's
+// end joins it).
 namespace kovra {
 
 class IKovraCustomTreeHost;
@@ -47,6 +48,10 @@ public:
     std::function<bool(TZrKovraCustomIndicate&)> AddNode;
     std::function<bool(const TZrKovraCustomIndicate&)> UpdateNode;
     std::function<std::unique_ptr<TZrKovraCustomTree>(std::int64_t)> GetUserTree;
+    // Where the reloaded folder goes (main thread, posted by the worker),
+    // whether or not the dialog is still there; unset: into the host while
+    // the dialog lives.
+    std::function<void(std::shared_ptr<TZrKovraCustomTree>)> SyncFolder;
     // The overwrite question; a message box with Yes, No, Cancel, No to All
     // and Yes to All by default.
     std::function<TKovraOverwriteAnswer(const std::string& APath)> AskOverwrite;
@@ -55,6 +60,13 @@ public:
     static constexpr const char* kHelpPage = "Kovra_XLS_Imp_Help.pdf";
 
     bool IsImporting() const { return FIsImporting; }
+    // Import workers of every dialog not yet returned (a closed dialog's
+    // worker may still be in a store call).
+    static int RunningImports();
+    // Joins the workers of the dialogs that went during their import (each
+    // told to stop after its store call): the add-in's end, before the
+    // session the store's functions hold goes.
+    static void JoinClosedImports();
     // Starts the import, or asks the running one to stop.
     void btnOKClick();
 
@@ -86,8 +98,14 @@ private:
     std::shared_ptr<std::vector<TKovraCustomImportCommand>> FCommandList;
     bool FIsImporting = false;
     std::shared_ptr<std::atomic<bool>> FIsCanceled = std::make_shared<std::atomic<bool>>(false);
+    std::int64_t FDesId = 0;  // the destination folder's id, at the import's start
     std::thread FWorker;
     QGroupBox* GroupBox1 = nullptr;
 };
+
+// Replaces the folder's indicators in the host's set with those reloaded
+// from the store (the host's view rebuilt); nothing when the folder or the
+// set is gone.
+void SyncImportedFolder(IKovraCustomTreeHost& AHost, std::int64_t AFolder, std::shared_ptr<TZrKovraCustomTree> ATree);
 
 }  // namespace kovra

@@ -188,17 +188,24 @@ bool TZrDynamicReportServer::GetStringValue(const std::string& AStockCode, const
 void TZrDynamicReportServer::OnObserverRefreshList(const std::vector<std::string>& ACodes) {
     if (!FOnListUpdate || FRankStatus != rsOpen)
         return;
-    std::vector<std::string> list;
-    list.reserve(ACodes.size());
-    for (const std::string& field : ACodes) {
-        // A code field ends at its first zero byte and never runs past its 30 bytes.
-        std::string_view code(field.data(), std::min(field.size(), hqcalc::kZelmCodeSize));
-        code = code.substr(0, code.find('\0'));
-        list.emplace_back(code);
+    // A code field ends at its first zero byte and never runs past its 30
+    // bytes; a list of plain codes (the usual answer) goes on as it came.
+    const auto plain = [](const std::string& AField) {
+        return AField.size() <= hqcalc::kZelmCodeSize && AField.find('\0') == std::string::npos;
+    };
+    std::vector<std::string> trimmed;
+    const bool asCame = std::all_of(ACodes.begin(), ACodes.end(), plain);
+    if (!asCame) {
+        trimmed.reserve(ACodes.size());
+        for (const std::string& field : ACodes) {
+            std::string_view code(field.data(), std::min(field.size(), hqcalc::kZelmCodeSize));
+            code = code.substr(0, code.find('\0'));
+            trimmed.emplace_back(code);
+        }
     }
     // The callback may end this server's ranking; it works on its own copy.
     TZrReprotListUpdateEvent callback = FOnListUpdate;
-    callback(list);
+    callback(asCame ? ACodes : trimmed);
 }
 
 void TZrDynamicReportServer::OnObserverDataUpdate() {

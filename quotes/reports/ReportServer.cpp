@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace quotes::reports {
 
@@ -23,15 +24,24 @@ TReportServices& ReportServices() {
 
 TZrDynamicReportServerBase::~TZrDynamicReportServerBase() = default;
 
-void TZrDynamicReportServerBase::InitInstance(const TReportServices& AServices) { FServices = AServices; }
+void TZrDynamicReportServerBase::InitInstance(const TReportServices& AServices) {
+    FServices = AServices;
+    m_lastTypeCode.clear();
+}
 
 std::pair<std::int32_t, std::string> TZrDynamicReportServerBase::QuoteTypeOf(const std::string& AStockCode) {
     if (!FServices.HQSecurityManager)
         return {0, {}};
+    // A row's cells ask for their code's type one after another; a code's
+    // type does not change, and a code not yet known is asked again.
+    if (!m_lastTypeCode.empty() && m_lastTypeCode == AStockCode)
+        return m_lastType;
     ZrPtr<quotedata::IZrHQSecurityInfo> info = FServices.HQSecurityManager->GetSecurityInfo(AStockCode);
     if (!info)
         return {0, {}};
-    return {info->GetHQTypeID(), info->GetHQType()};
+    m_lastType = {info->GetHQTypeID(), info->GetHQType()};
+    m_lastTypeCode = AStockCode;
+    return m_lastType;
 }
 
 TCellFormat TZrDynamicReportServerBase::CellFormat(const std::string& AStockCode, const std::string& AFormatName) {
@@ -42,6 +52,8 @@ TCellFormat TZrDynamicReportServerBase::PrepareItemFormat(const std::string& ASt
                                                           const std::string& AFormatName) {
     if (AFormatName.empty())
         return {TCellFormat::fsNone, nullptr};
+    if (FFormatMemo && *FFormatMemo->Name == AFormatName && *FFormatMemo->Code == AStockCode)
+        return FFormatMemo->Format;
     try {
         const std::int32_t type = QuoteTypeOf(AStockCode).first;
         const auto key = std::make_pair(type, asciiUpper(AFormatName));
@@ -68,6 +80,12 @@ bool ShowsRowPlace(const TZrReportFieldInfo& AFieldInfo) {
 void TZrDynamicReportServerBase::FillItemData(const std::string& AStockCode, int ARowIndex,
                                               const TZrReportFieldInfo& AFieldInfo, ::widgets::tagGridItem& AItem) {
     const TCellFormat format = PrepareItemFormat(AStockCode, AFieldInfo.Format);
+    const TFormatMemo memo{&AStockCode, &AFieldInfo.Format, format};
+    struct TRestore {
+        const TFormatMemo*& Slot;
+        const TFormatMemo* Outer;
+        ~TRestore() { Slot = Outer; }
+    } const restore{FFormatMemo, std::exchange(FFormatMemo, &memo)};
     if (!DealSpecialField(AStockCode, ARowIndex, AFieldInfo, AItem))
         FillFieldValue(AStockCode, ARowIndex, AFieldInfo, AItem);
     else if (format.State == TCellFormat::fsItem)

@@ -202,6 +202,17 @@ protected:
 private:
     // (quote type id, upper-case format name) -> format.
     std::map<std::pair<std::int32_t, std::string>, TCellFormat> m_formats;
+    // A cell's fill asks for its format up to three times (the cell, its
+    // value, its colour): the first answer serves the fill's others.
+    struct TFormatMemo {
+        const std::string* Code;
+        const std::string* Name;
+        TCellFormat Format;
+    };
+    const TFormatMemo* FFormatMemo = nullptr;
+    // The last code whose quote type was found, and that type.
+    std::string m_lastTypeCode;
+    std::pair<std::int32_t, std::string> m_lastType;
 };
 
 // The data-server class registry: the seven names in registration order; a

@@ -16,7 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace quotes::reports {
@@ -577,15 +578,28 @@ void TGPBaseReport::ReorderFramSectorElement(const std::vector<std::string>& ACo
     if (!frame || !FReportInfo || !m_ctlReport || StockCodeColumn() < 0)
         return;
     // The codes listed before are the rows' codes with a security: the same
-    // set, in the new order.
-    const std::unordered_set<std::string> listed(frame->m_lsCurSectorElement.begin(),
-                                                 frame->m_lsCurSectorElement.end());
+    // set, in the new order. They move to their new places (a re-sort of
+    // every A share makes no copy of each code).
+    constexpr std::size_t kTaken = static_cast<std::size_t>(-1);
+    std::vector<std::string>& listed = frame->m_lsCurSectorElement;
+    std::unordered_map<std::string_view, std::size_t> indexOf;
+    indexOf.reserve(listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        indexOf.emplace(listed[i], i);
+    std::vector<std::size_t> order;
+    order.reserve(listed.size());
+    for (const std::string& code : ACodes) {
+        const auto it = indexOf.find(code);
+        if (it != indexOf.end() && it->second != kTaken) {
+            order.push_back(it->second);
+            it->second = kTaken;
+        }
+    }
     std::vector<std::string> ordered;
-    ordered.reserve(listed.size());
-    for (const std::string& code : ACodes)
-        if (listed.count(code))
-            ordered.push_back(code);
-    frame->m_lsCurSectorElement = std::move(ordered);
+    ordered.reserve(order.size());
+    for (const std::size_t i : order)
+        ordered.push_back(std::move(listed[i]));
+    listed = std::move(ordered);
 }
 
 void TGPBaseReport::SelFramCurCode(const std::string& AUserZelmCode) {

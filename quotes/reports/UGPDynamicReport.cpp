@@ -10,6 +10,7 @@
 #include "widgets/uColorMgrEx.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -256,26 +257,71 @@ void TGPDynamicReport::AppendRowsFor(const std::vector<std::string>& ACodes) {
     }
 }
 
+namespace {
+
+// How many rows ahead a pass over every row asks for the cell it will read:
+// the rows' cells lie apart in memory, and a pass that waits for each in
+// turn spends its time on the misses.
+constexpr int kCellsAhead = 8;
+
+void PrefetchCell(::widgets::TGPReportControl& AGrid, int ARow, int ACol) {
+    if (PGridItem item = AGrid.GetItem(ARow, ACol))
+        __builtin_prefetch(&item->strData);
+}
+
+}  // namespace
+
 bool TGPDynamicReport::ReorderRowsAs(const std::vector<std::string>& ACodes) {
     const int n = m_ctlReport->Count();
     if (m_nStockFieldId < 0 || n == 0 || static_cast<int>(ACodes.size()) != n || n > FixRowCount)
         return false;
-    std::vector<int> order;
-    {
-        std::unordered_map<std::string_view, int> rowOf;
-        rowOf.reserve(static_cast<std::size_t>(n));
-        for (int r = 0; r < n; ++r) {
-            PGridItem item = m_ctlReport->GetItem(r, m_nStockFieldId);
-            if (!item || !rowOf.emplace(item->strData, r).second)
-                return false;
+    // The rows' codes in an open-addressed table of their hashes, whose
+    // buffers stay from one answer to the next: no node, copy or case fold
+    // for each row.
+    TReorderTable& t = FReorderTable;
+    const std::size_t count = static_cast<std::size_t>(n);
+    const std::size_t mask = std::bit_ceil(2 * count) - 1;
+    t.Slots.assign(mask + 1, -1);
+    t.Hashes.resize(count);
+    t.Codes.resize(count);
+    const std::hash<std::string_view> hash;
+    for (int r = 0; r < n; ++r) {
+        if (r + kCellsAhead < n)
+            PrefetchCell(*m_ctlReport, r + kCellsAhead, m_nStockFieldId);
+        PGridItem item = m_ctlReport->GetItem(r, m_nStockFieldId);
+        if (!item)
+            return false;
+        const std::string_view code = item->strData;
+        const std::size_t h = hash(code);
+        std::size_t s = h & mask;
+        for (; t.Slots[s] >= 0; s = (s + 1) & mask) {
+            const auto other = static_cast<std::size_t>(t.Slots[s]);
+            if (t.Hashes[other] == h && t.Codes[other] == code)
+                return false;  // a code on two rows
         }
-        order.reserve(static_cast<std::size_t>(n));
-        for (const std::string& code : ACodes) {
-            const auto it = rowOf.find(code);
-            if (it == rowOf.end())
-                return false;
-            order.push_back(it->second);
-        }
+        t.Slots[s] = r;
+        t.Hashes[static_cast<std::size_t>(r)] = h;
+        t.Codes[static_cast<std::size_t>(r)] = code;
+    }
+    // Each code finds the row of its hash; the codes are compared after, in
+    // a pass that asks for the rows' cells ahead.
+    std::vector<int>& order = t.Order;
+    order.clear();
+    order.reserve(count);
+    for (const std::string& code : ACodes) {
+        const std::size_t h = hash(code);
+        std::size_t s = h & mask;
+        while (t.Slots[s] >= 0 && t.Hashes[static_cast<std::size_t>(t.Slots[s])] != h)
+            s = (s + 1) & mask;
+        if (t.Slots[s] < 0)
+            return false;
+        order.push_back(t.Slots[s]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kCellsAhead < count)
+            __builtin_prefetch(t.Codes[static_cast<std::size_t>(order[i + kCellsAhead])].data());
+        if (t.Codes[static_cast<std::size_t>(order[i])] != ACodes[i])
+            return false;  // two codes of one hash: the rows are built anew
     }
     if (!m_ctlReport->ReorderRows(order))
         return false;  // a code twice in the list
@@ -283,13 +329,19 @@ bool TGPDynamicReport::ReorderRowsAs(const std::vector<std::string>& ACodes) {
     for (std::size_t c = 0; c < FReportInfo->FieldInfos.size(); ++c)
         if (FReportInfo->FieldInfos[c]->IsLocal && ShowsRowPlace(*FReportInfo->FieldInfos[c]))
             places.push_back(c);
-    const TFillColor color(*this);
+    // A row moves with its cells, made for its code; only its place is new,
+    // and that is the number alone (the place cell's colour follows the code).
     for (int r = 0; r < n; ++r) {
         ::widgets::PGridRow row = m_ctlReport->GetRow(r);
         row->lParam = r;
+        if (places.empty())
+            continue;
+        if (r + kCellsAhead < n)
+            PrefetchCell(*m_ctlReport, r + kCellsAhead, static_cast<int>(places.front()));
+        const std::string place = std::to_string(r);
         for (const std::size_t c : places)
             if (::widgets::tagGridItem* cell = row->vctItem.GetItemPtr(static_cast<int>(c)))
-                InitRowCell(ACodes[static_cast<std::size_t>(r)], r, *cell, *FReportInfo->FieldInfos[c]);
+                cell->strText = cell->strData = place;
     }
     return true;
 }

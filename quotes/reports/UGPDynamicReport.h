@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace quotes::reports {
 
@@ -115,6 +117,14 @@ protected:
     TAcceptDataProc FNotifyAcceptDropData;
 
 private:
+    // ReorderRowsAs's working buffers, kept between answers.
+    struct TReorderTable {
+        std::vector<int> Slots;  // row numbers by hash, -1 empty
+        std::vector<std::size_t> Hashes;
+        std::vector<std::string_view> Codes;  // the rows' code cells
+        std::vector<int> Order;
+    };
+    TReorderTable FReorderTable;
     std::optional<std::uint32_t> FFillTextColor;  // set by a TFillColor
     // Dragging a row offers its index's sector; the grid takes dropped sectors.
     void ApplyDragDrop();

@@ -289,9 +289,8 @@ void addSide(Answer& A, const std::string& APrefix, int ADay, const Side& S, dou
 
 }  // namespace
 
-void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
-    (void)AUniverse;
-    (void)ASeed;
+// The bonds are the service's world's (the universe and seed made it).
+void AddBondCalculatorBC12Reports(BondService& AService, const std::vector<Security>&, std::uint64_t) {
     auto model = std::make_shared<Model>(AService.world());
     using Report = std::optional<BondService::Report>;
 

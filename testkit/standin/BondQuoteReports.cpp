@@ -353,7 +353,9 @@ const Fields kQuoteBands = {"base", "bid", "ask", "deal", "cb", "other"};
 
 // A column of a money-market report by its kind: "code" the tenor, "bond"
 // and "bname" a leg's bond, "date", "time", "rate" (a tenor's rate on the
-// seeded curve), "vol", "price", "yield", "chg", "remain", "speed", "note".
+// seeded curve), the day's "open", "high", "low", "last" and weighted "avg"
+// rate and the day before's "prev" and "prevAvg", "vol", "price", "yield",
+// "chg", "remain", "speed", "note".
 pelmo::Type kindType(const std::string& AKind) {
     if (AKind == "code" || AKind == "bond" || AKind == "bname" || AKind == "time" || AKind == "speed" ||
         AKind == "note")
@@ -595,6 +597,17 @@ public:
                 const WorldBond* w = legs ? FWorld->Find(FBonds[k].code) : nullptr;
                 const double legYield = w ? w->MarketYield(dayNumberOf(day)) + 0.01 * rng.normal() : 0;
                 const double price = w ? w->CleanPrice(dayNumberOf(day), legYield) : 0;
+                // The row's day of rates: the high and low hold the open and
+                // the last, the weighted rate lies between them.
+                const double open = rate + 0.02 * rng.normal(), last = rate + 0.02 * rng.normal();
+                const double high = std::max(open, last) + 0.01 * std::fabs(rng.normal());
+                const double low = std::min(open, last) - 0.01 * std::fabs(rng.normal());
+                const double avg = low + (high - low) * rng.unit();
+                const double prev = tenorRate(key, FSeed) + 0.03 * rng.normal();
+                const double prevAvg = prev + 0.005 * rng.normal();
+                const std::map<std::string, double> dayRates = {{"open", open},      {"high", high}, {"low", low},
+                                                                {"last", last},      {"avg", avg},   {"prev", prev},
+                                                                {"prevAvg", prevAvg}};
                 std::vector<std::string> cells;
                 for (const std::string& kind : AKinds) {
                     if (kind == "code")
@@ -607,6 +620,8 @@ public:
                         cells.push_back(pelmo::raw(dayNumberOf(day)));
                     else if (kind == "time")
                         cells.push_back(clockText(9 * 3600 + 60 * (n * 17 % 480)));
+                    else if (const auto r = dayRates.find(kind); r != dayRates.end())
+                        cells.push_back(pelmo::raw(round4(r->second)));
                     else if (kind == "rate")
                         cells.push_back(pelmo::raw(round4(rate + rng.normal() * 0.02)));
                     else if (kind == "vol")
@@ -969,9 +984,9 @@ void AddMoneyMarketReports(BondService& AService, const std::vector<Security>& A
                                                "BFd3M",   "BFd4M",   "BFd6M",   "BFd9M", "BFd1Y"};
     using K = std::vector<std::string>;
     // Today's rows: open, high, low, latest, volume, weighted, previous close and weighted.
-    const K today = {"code", "rate", "rate", "rate", "rate", "vol", "rate", "rate", "rate"};
-    const K ticks = {"code", "time", "rate", "rate", "rate", "rate", "vol", "rate", "rate", "rate"};
-    const K month = {"code", "date", "rate", "rate", "rate", "rate", "vol", "rate", "rate", "rate"};
+    const K today = {"code", "open", "high", "low", "last", "vol", "avg", "prev", "prevAvg"};
+    const K ticks = {"code", "time", "open", "high", "low", "last", "vol", "avg", "prev", "prevAvg"};
+    const K month = {"code", "date", "open", "high", "low", "last", "vol", "avg", "prev", "prevAvg"};
     const K hisTicks = {"code", "date", "time", "rate", "vol", "rate", "rate", "rate"};
     auto legs = [](bool ADate, bool ATime, int AType, bool AHistoryTicks) {
         K k = {"bond", "bname"};

@@ -259,9 +259,9 @@ Legs legsOf(const Bond& ABond, const BondCommand& AMain, const std::string& ARep
     return l;
 }
 
-void Add(BondService& AService, const std::vector<Security>& AUniverse, std::uint64_t ASeed) {
+// The bonds are the service's world's; the seed sets the repo rates.
+void Add(BondService& AService, const std::vector<Security>&, std::uint64_t ASeed) {
     using P = pelmo::Type;
-    (void)AUniverse;
     auto data = std::make_shared<RepoData>(AService.world(), ASeed);
     auto codeOf = [](const BondCommand& C) { return key(C, "zelmcode"); };
 

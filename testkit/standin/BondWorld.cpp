@@ -161,9 +161,9 @@ std::optional<WorldBond> BondWorld::RecordOf(const Security& s, std::uint64_t AS
     const Kind kind = testkit::standin::kindOf(s);
     if (kind != Kind::InterbankBond && kind != Kind::Bond && kind != Kind::Convertible)
         return std::nullopt;
-    // Maturities from a fixed day, ten years later once they are near (a
-    // convertible's six years), so that a bond keeps its schedule from day
-    // to day.
+    // Maturities from a fixed day, the longest term of their kind later once
+    // they are near (a convertible's six years), so that a bond keeps its
+    // schedule from day to day.
     static const int anchor = dayNumber(sys_days{year{2026} / January / day{1}});
     static const std::set<std::string> floating = {"060202.IB", "050228.IB", "050224.IB"};
     static const std::set<std::string> options = {"061201.IB", "080225.IB"};
@@ -191,9 +191,13 @@ std::optional<WorldBond> BondWorld::RecordOf(const Security& s, std::uint64_t AS
     }
     const auto [low, width] = couponBand(b.kind);
     b.coupon = round2(low + rng.unit() * width);
-    b.maturity = anchor + static_cast<int>(std::lround((1 + rng.unit() * 9) * 365));
+    // Short-term notes run within a year, central-bank bills within three,
+    // the rest up to ten.
+    const double shortest = b.kind == "短期融资券" ? 0.1 : b.kind == "央行票据" ? 0.25 : 1;
+    const double longest = b.kind == "短期融资券" ? 1 : b.kind == "央行票据" ? 3 : 10;
+    b.maturity = anchor + static_cast<int>(std::lround((shortest + rng.unit() * (longest - shortest)) * 365));
     while (b.maturity <= today + 30)
-        b.maturity += 3650;
+        b.maturity += static_cast<int>(longest * 365);
     // The market a little either side of the coupon: prices near par.
     b.yield = std::max(0.8, round2(b.coupon + (rng.unit() - 0.5) * 1.2));
     b.rating = ratingOf(b.kind, rng);

@@ -292,13 +292,11 @@ private:
 
     BondService::Report interest() const {
         std::vector<std::vector<std::string>> rows;
-        const int d = cbaToday();
         for (const Security* b : FConvertibles) {
             const ConvertibleTerms& t = FTerms.at(b->code);
             std::vector<std::string> r = nameCells(*b);
             for (const double c : t.coupons)
                 r.push_back(pelmo::raw(c));
-            (void)d;
             r.push_back(cbaDay16(t.world->maturity));
             rows.push_back(std::move(r));
             if (rows.size() == 60)

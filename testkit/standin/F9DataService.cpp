@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/text/Text.h"
 #include "testkit/NumberTexts.h"
 #include "testkit/ServerClock.h"
+#include "testkit/standin/BondWorld.h"
 #include "testkit/standin/InfoPage.h"
 #include "testkit/standin/KovraService.h"
 #include "testkit/standin/NewsService.h"
@@ -611,19 +613,44 @@ std::string fundDividends(const Context& c) {
     return dataDocument("基金分红", table("基金分红", rows));
 }
 
+// A bond's profile is the bond world's record of it, as on every bond page
+// (its coupons, maturity and rating); it was issued whole years before its
+// maturity, long enough ago to cover what is left of it (a convertible's
+// six years).
 struct Bond {
     int32_t issued, matures;
-    int64_t couponHundredths;  // percent in hundredths
     int years;
+    WorldBond world;
+    // A coupon in percent as hundredths.
+    static int64_t hundredths(double APercent) { return static_cast<int64_t>(std::lround(APercent * 100)); }
+    // The coupon paid in the year AYear of its life (from 1).
+    int64_t couponOfYear(int AYear) const { return hundredths(world.CouponBefore(years - AYear)); }
 };
+// A day so many months after another, on the month's last day where the
+// month is shorter.
+int32_t monthsAfter(int32_t AYyyymmdd, int AMonths) {
+    const std::chrono::year_month_day d{dayOf(AYyyymmdd)};
+    const std::chrono::year_month_day later = d + std::chrono::months{AMonths};
+    return dateOf(later.ok() ? std::chrono::sys_days{later}
+                             : std::chrono::sys_days{later.year() / later.month() / std::chrono::last});
+}
 Bond bondOf(const Context& c) {
     Rng rng(mix(c.seed, "bond:" + c.sec.code));
     Bond b{};
-    b.years = static_cast<int>(rng.between(3, 10));
-    const int year = static_cast<int>(rng.between(c.today / 10000 - b.years + 1, c.today / 10000));
-    b.issued = year * 10000 + static_cast<int32_t>(rng.between(1, 12)) * 100 + 15;
-    b.matures = b.issued + b.years * 10000;
-    b.couponHundredths = rng.between(150, 650);
+    const std::chrono::sys_days epoch{std::chrono::year{1899} / 12 / 30};
+    if (const std::optional<WorldBond> w = BondWorld::RecordOf(c.sec, c.seed)) {
+        b.world = *w;
+    } else {  // no bond: a five-year one at 3%
+        b.world.coupon = 3;
+        b.world.maturity = static_cast<int>((dayOf(c.today) - epoch).count()) + 5 * 365;
+        b.world.rating = "AAA";
+    }
+    const std::chrono::sys_days maturity = epoch + std::chrono::days{b.world.maturity};
+    const int left = std::max(1, static_cast<int>(std::ceil((maturity - dayOf(c.today)).count() / 365.0)));
+    b.years = b.world.schedule.empty() ? left + static_cast<int>(rng.between(0, 4))
+                                       : std::max(left, static_cast<int>(b.world.schedule.size()));
+    b.matures = dateOf(maturity);
+    b.issued = monthsAfter(b.matures, -12 * b.years);
     return b;
 }
 
@@ -636,7 +663,7 @@ std::string bondProfile(const Context& c) {
         field("发行日期", "date", dashed(b.issued)) + field("起息日", "date", dashed(b.issued)) +
         field("到期日", "date", dashed(b.matures)) +
         field("期限", "integer", std::to_string(b.years), {{"unit", "年"}}) +
-        field("票面利率", "float", money(b.couponHundredths), {{"unit", "%"}}) +
+        field("票面利率", "float", money(Bond::hundredths(b.world.coupon)), {{"unit", "%"}}) +
         field("发行规模", "float", money(rng.between(1000, 50000)), {{"unit", "亿元"}}) +
         field("付息频率", "", "每年付息一次");
     return dataDocument("债券概况", table("债券概况", record({}, body)));
@@ -646,24 +673,24 @@ std::string bondPayments(const Context& c) {
     const Bond b = bondOf(c);
     std::string rows;
     for (int y = 1; y <= b.years; ++y) {
-        const int32_t day = b.issued + y * 10000;
+        const int32_t day = monthsAfter(b.matures, -12 * (b.years - y));
         rows += record({{"时间", dashed(day)}},
-                       field("每百元付息", "float", money(b.couponHundredths), {{"unit", "元"}}) +
+                       field("每百元付息", "float", money(b.couponOfYear(y)), {{"unit", "元"}}) +
                            field("每百元兑付本金", "float", y == b.years ? "100.00" : "0.00", {{"unit", "元"}}) +
                            field("状态", "", day < c.today ? "已兑付" : "未到期"));
     }
     return dataDocument("付息兑付", table("付息兑付", rows));
 }
 
+// Each agency rates the bond and its issuer as the quote pages show it.
 std::string bondRatings(const Context& c) {
-    const char* grades[] = {"AAA", "AA+", "AA", "AA-"};
     const char* agencies[] = {"中诚信国际", "联合资信", "大公国际"};
-    Rng rng(mix(c.seed, "rating:" + c.sec.code));
+    const std::string rating = bondOf(c).world.rating;
     std::string rows;
     for (int i = 0; i < 3; ++i)
         rows += record({{"时间", dashed(dayBefore(c.today, 40 + i * 120))}},
-                       field("评级机构", "", agencies[i]) + field("债项评级", "", grades[rng.between(0, 3)]) +
-                           field("主体评级", "", grades[rng.between(0, 2)]) + field("评级展望", "", "稳定"));
+                       field("评级机构", "", agencies[i]) + field("债项评级", "", rating) +
+                           field("主体评级", "", rating) + field("评级展望", "", "稳定"));
     return dataDocument("信用评级", table("信用评级", rows));
 }
 
@@ -671,8 +698,9 @@ std::string cbondProfile(const Context& c) {
     const Bond b = bondOf(c);
     const std::string body = field("转债名称", "", c.sec.name) + field("转债代码", "", c.sec.code) +
                              field("发行日期", "date", dashed(b.issued)) + field("到期日", "date", dashed(b.matures)) +
-                             field("票面利率", "float", money(b.couponHundredths / 3), {{"unit", "%"}}) +
-                             field("转股起始日", "date", dashed(b.issued + 600)) + field("信用评级", "", "AA+");
+                             field("票面利率", "float", money(Bond::hundredths(b.world.coupon)), {{"unit", "%"}}) +
+                             field("转股起始日", "date", dashed(monthsAfter(b.issued, 6))) +
+                             field("信用评级", "", b.world.rating);
     return dataDocument("转债概况", table("转债概况", record({}, body)));
 }
 

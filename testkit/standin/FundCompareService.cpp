@@ -1,18 +1,22 @@
 #include "testkit/standin/FundCompareService.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include <pugixml.hpp>
 
+#include "core/format/ZrFormat.h"
 #include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
 #include "platform/xml/XmlLoad.h"
-#include "testkit/NumberTexts.h"
 #include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
+#include "testkit/ServerClock.h"
 #include "testkit/standin/BankFinancingService.h"
 #include "testkit/standin/NewsService.h"
 
@@ -34,28 +38,157 @@ std::string fileBytes(const fs::path& p) {
 // Page text: what a product's name or a query brought stays text.
 std::string escape(const std::string& AText) { return core::XmlEscapeText(AText); }
 
-// A number of [lo, hi] drawn from the seed, the code and the function.
-double figure(uint64_t ASeed, const std::string& AKey, double ALo, double AHi) {
-    Rng rng(mix(ASeed, AKey));
-    return ALo + (AHi - ALo) * rng.unit();
+// A fund's one path of unit net asset values, a weekday's move at a time
+// from an anchor day, with its own drift and volatility drawn from the seed:
+// its returns, NAV, volatility, Sharpe ratio and drawdown are all read off
+// it, so that the comparison's columns agree (a month's loss is within the
+// year's drawdown, the Sharpe ratio is the return on the volatility).
+class NavPath {
+public:
+    static constexpr double kRiskFree = 0.02;
+
+    NavPath(uint64_t ASeed, const std::string& ACode, std::chrono::sys_days ALast) {
+        Rng rng(mix(ASeed, ACode + " nav"));
+        const double drift = (-0.08 + 0.3 * rng.unit()) / 250, sigma = (0.04 + 0.3 * rng.unit()) / std::sqrt(250.0);
+        double nav = 0.8 + 1.2 * rng.unit();
+        const int days = static_cast<int>(std::clamp<long long>((ALast - kAnchor).count(), 0, kMaxDays));
+        FNavs.reserve(static_cast<std::size_t>(days) + 1);
+        FNavs.push_back(nav);
+        for (int d = 1; d <= days; ++d) {
+            const unsigned weekday = std::chrono::weekday(kAnchor + std::chrono::days(d)).c_encoding();
+            if (weekday != 0 && weekday != 6)
+                nav *= std::exp(drift + sigma * rng.normal());
+            FNavs.push_back(nav);
+        }
+    }
+    // The NAV on a day (the anchor's before it).
+    double On(std::chrono::sys_days ADay) const { return FNavs[index(ADay)]; }
+    // The weekdays' log-returns from AFrom to ATo, annualised as a standard deviation.
+    double Volatility(std::chrono::sys_days AFrom, std::chrono::sys_days ATo) const {
+        std::vector<double> moves;
+        for (std::size_t i = index(AFrom) + 1; i <= index(ATo); ++i)
+            if (FNavs[i] != FNavs[i - 1])
+                moves.push_back(std::log(FNavs[i] / FNavs[i - 1]));
+        if (moves.size() < 2)
+            return 0;
+        double mean = 0, squares = 0;
+        for (const double m : moves)
+            mean += m / static_cast<double>(moves.size());
+        for (const double m : moves)
+            squares += (m - mean) * (m - mean);
+        return std::sqrt(squares / static_cast<double>(moves.size() - 1) * 250);
+    }
+    // The deepest fall from a peak from AFrom to ATo (0 or less).
+    double Drawdown(std::chrono::sys_days AFrom, std::chrono::sys_days ATo) const {
+        double peak = 0, deepest = 0;
+        for (std::size_t i = index(AFrom); i <= index(ATo); ++i) {
+            peak = std::max(peak, FNavs[i]);
+            deepest = std::min(deepest, FNavs[i] / peak - 1);
+        }
+        return deepest;
+    }
+
+private:
+    static constexpr std::chrono::sys_days kAnchor{std::chrono::year{2015} / 1 / 1};
+    static constexpr long long kMaxDays = 40 * 366;
+    std::size_t index(std::chrono::sys_days ADay) const {
+        return static_cast<std::size_t>(
+            std::clamp<long long>((ADay - kAnchor).count(), 0, static_cast<long long>(FNavs.size()) - 1));
+    }
+    std::vector<double> FNavs;
+};
+
+// A "yyyymmdd" argument as a day; none for any other text.
+std::optional<std::chrono::sys_days> callDay(const std::string& AText) {
+    if (AText.size() != 8 || !std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const int v = std::stoi(AText);
+    const std::chrono::year_month_day d{std::chrono::year{v / 10000}, std::chrono::month{unsigned(v / 100 % 100)},
+                                        std::chrono::day{unsigned(v % 100)}};
+    return d.ok() ? std::optional<std::chrono::sys_days>(d) : std::nullopt;
 }
 
-// The value of one function call ("F_RETURN(zelmcode,20240430,20240531)").
+// The value of one function call ("F_RETURN(zelmcode,20240430,20240531)"):
+// the fund's NAV path over the call's days.
 double functionValue(uint64_t ASeed, const std::string& ACode, const std::string& ACall) {
-    const std::string name = ACall.substr(0, ACall.find('('));
-    const std::string key = ACode + " " + ACall;
+    // A function the server does not know, or days it cannot read: no value.
+    constexpr double kNone = -1e-9;
+    const std::size_t open = ACall.find('(');
+    const std::string name = ACall.substr(0, open);
+    std::vector<std::chrono::sys_days> days;
+    if (open != std::string::npos)
+        for (const std::string& arg :
+             platform::text::splitText(ACall.substr(open + 1, ACall.rfind(')') - open - 1), ','))
+            if (const std::optional<std::chrono::sys_days> d = callDay(std::string(platform::text::trim(arg))))
+                days.push_back(*d);
+    const bool navAsked = name == "F_NAV" || name == "F_PRODUCTNAV";
+    if (days.size() < (navAsked ? 1u : 2u))
+        return kNone;
+    const std::chrono::sys_days from = navAsked ? days[0] : std::min(days[0], days[1]);
+    const std::chrono::sys_days to = navAsked ? days[0] : std::max(days[0], days[1]);
+    const NavPath path(ASeed, ACode, to);
+    if (navAsked)
+        return std::round(path.On(to) * 10000) / 10000;
+    const double growth = path.On(to) / path.On(from);
     if (name == "F_RETURN" || name == "F_PRODUCTRETURN" || name == "F_PRIVATERETURN")
-        return figure(ASeed, key, -0.12, 0.35);
-    if (name == "F_NAV" || name == "F_PRODUCTNAV")
-        return figure(ASeed, key, 0.8, 4.2);
+        return growth - 1;
     if (name == "F_VOLATILITY" || name == "F_PRIVATEVOLATILITY")
-        return figure(ASeed, key, 0.04, 0.38);
-    if (name == "F_SHARPE")
-        return figure(ASeed, key, -0.8, 2.6);
+        return path.Volatility(from, to);
+    if (name == "F_SHARPE") {
+        const double years = std::max(1.0, static_cast<double>((to - from).count())) / 365;
+        const double volatility = path.Volatility(from, to);
+        return volatility > 0 ? (std::pow(growth, 1 / years) - 1 - NavPath::kRiskFree) / volatility : 0;
+    }
     if (name == "F_MAXDRAWDOWN")
-        return figure(ASeed, key, -0.45, -0.01);
-    // A function the server does not know: no value.
-    return -1e-9;
+        return path.Drawdown(from, to);
+    return kNone;
+}
+
+// A comparison page's index column as the shipped configurations define
+// it: its function from so many months before today (0: since the year's
+// start) or on the last quarter's end (a NAV), in percent or as it is.
+struct PageIndex {
+    const char* id;
+    const char* function;
+    int months;
+    bool percent;
+};
+constexpr PageIndex kPageIndexes[] = {
+    {"101", "F_RETURN", 1, true},        {"102", "F_RETURN", 3, true},
+    {"103", "F_RETURN", 12, true},       {"104", "F_RETURN", 0, true},
+    {"105", "F_NAV", 0, false},          {"201", "F_VOLATILITY", 12, true},
+    {"202", "F_SHARPE", 12, false},      {"203", "F_MAXDRAWDOWN", 12, true},
+    {"401", "F_PRODUCTRETURN", 1, true}, {"402", "F_PRODUCTRETURN", 3, true},
+    {"403", "F_PRODUCTRETURN", 0, true}, {"404", "F_PRODUCTNAV", 0, false},
+    {"601", "F_PRIVATERETURN", 1, true}, {"602", "F_PRIVATERETURN", 6, true},
+    {"603", "F_PRIVATERETURN", 0, true}, {"701", "F_PRIVATEVOLATILITY", 12, true},
+};
+
+// A page's cell of an index: the value the data broker gives the same call
+// on the servers' today; "-" for an index of text.
+std::string pageCell(uint64_t ASeed, const std::string& ACode, const std::string& AId) {
+    using namespace std::chrono;
+    const auto index = std::find_if(std::begin(kPageIndexes), std::end(kPageIndexes),
+                                    [&](const PageIndex& AIndex) { return AId == AIndex.id; });
+    if (index == std::end(kPageIndexes))
+        return "-";
+    const sys_days today = testkit::dayOf(testkit::serverClockOf(system_clock::now()).date);
+    const year_month_day d{today};
+    const auto text = [](sys_days ADay) { return std::to_string(testkit::dateOf(ADay)); };
+    std::string days;
+    const bool nav = std::string_view(index->function).ends_with("NAV");
+    if (nav) {
+        // The last quarter's end before today.
+        const unsigned quarterStart = (unsigned(d.month()) - 1) / 3 * 3 + 1;
+        days = text(sys_days{d.year() / month{quarterStart} / 1} - std::chrono::days{1});
+    } else {
+        year_month_day from = index->months ? d - months{index->months} : d.year() / January / 1;
+        if (!from.ok())
+            from = from.year() / from.month() / last;
+        days = text(sys_days{from}) + "," + text(today);
+    }
+    const double v = functionValue(ASeed, ACode, std::string(index->function) + "(zelmcode," + days + ")");
+    return core::format::FormatFixed(index->percent ? v * 100 : v, nav ? 4 : 2);
 }
 
 std::string between(const std::string& AText, const std::string& AOpen, char AClose) {
@@ -256,12 +389,8 @@ HttpAnswer FundCompareService::answer(const HttpRequest& ARequest) const {
         rows += std::string(kRowStyle) + "<td>" + escape(code) + " " + escape(shown) + "</td>";
         if (kind != &kPages[3])
             for (const std::string& id : ids)
-                if (!id.empty()) {
-                    char value[32];
-                    std::snprintf(value, sizeof value, "%s",
-                                  testkit::fixedC(figure(FSeed, code + " page " + id, -12, 35), 2).c_str());
-                    rows += "<td>" + std::string(value) + "</td>";
-                }
+                if (!id.empty())
+                    rows += "<td>" + pageCell(FSeed, code, id) + "</td>";
         rows += "</tr>";
     }
     return httpAnswer(200,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -62,7 +63,8 @@ const std::vector<std::string>& MatrixService::items() {
     return names;
 }
 
-MatrixService::MatrixService(const std::vector<Security>& AUniverse, uint64_t ASeed) : FSeed(ASeed) {
+MatrixService::MatrixService(const std::vector<Security>& AUniverse, uint64_t ASeed, MatrixDayBars ADayBars)
+    : FDayBars(std::move(ADayBars)), FSeed(ASeed) {
     for (const Security& s : AUniverse)
         if (kindOf(s) == Kind::Share) {
             FIndex.emplace(s.code, FShares.size());
@@ -70,9 +72,7 @@ MatrixService::MatrixService(const std::vector<Security>& AUniverse, uint64_t AS
         }
 }
 
-double MatrixService::value(const std::string& AItem, const std::string& ACode) const {
-    if (!FIndex.count(ACode))
-        return std::numeric_limits<double>::quiet_NaN();
+std::vector<double> MatrixService::figures(const std::string& ACode) const {
     // Every share draws its figures in one order, so each item is the same
     // in every answer whatever else is asked with it.
     Rng rng(mix(FSeed, "matrix " + ACode));
@@ -80,32 +80,42 @@ double MatrixService::value(const std::string& AItem, const std::string& ACode) 
     const double pe = loss ? -rng.between(500, 5000) / 100.0 : rng.between(300, 9000) / 100.0;
     const double pb = rng.between(50, 1200) / 100.0;
     const double yield = rng.between(0, 600) / 100.0;
-    const double close = rng.between(200, 20000) / 100.0;
-    const double change = rng.between(-2500, 3500) / 100.0;
-    const double breakout = rng.between(-3000, 800) / 100.0;
-    const double ratio = rng.between(30, 400) / 100.0;
-    const double volume = rng.between(-6000, 15000) / 100.0;
-    if (AItem == "PE")
-        return pe;
-    if (AItem == "PB")
-        return pb;
-    if (AItem == "DIVYIELD")
-        return yield;
-    if (AItem == "EPS")
-        return hundredths(close / pe);
-    if (AItem == "ROE")
-        return hundredths(pb / pe * 100.0);
-    if (AItem == "CLOSE")
-        return close;
-    if (AItem == "CHGPCT20")
-        return change;
-    if (AItem == "BREAKOUT20")
-        return breakout;
-    if (AItem == "VOLRATIO5")
-        return ratio;
-    if (AItem == "VOLCHG5")
-        return volume;
-    return std::numeric_limits<double>::quiet_NaN();
+    double close = rng.between(200, 20000) / 100.0;
+    double change = rng.between(-2500, 3500) / 100.0;
+    double breakout = rng.between(-3000, 800) / 100.0;
+    double ratio = rng.between(30, 400) / 100.0;
+    double volume = rng.between(-6000, 15000) / 100.0;
+    // The quote items from the bars the quote pages show: the last close,
+    // its change on 20 days before, its rise over the 20 days' high before
+    // it, the last volume on the 5 days' before, the 5 days' on the 20's.
+    const std::vector<quote::Bar> bars = FDayBars ? FDayBars(ACode) : std::vector<quote::Bar>{};
+    if (const std::size_t n = bars.size(); n >= 21) {
+        const auto volumes = [&](std::size_t AFrom, std::size_t ACount) {
+            double sum = 0;
+            for (std::size_t i = AFrom; i < AFrom + ACount; ++i)
+                sum += static_cast<double>(bars[i].volume);
+            return sum / static_cast<double>(ACount);
+        };
+        int64_t high = 0;
+        for (std::size_t i = n - 21; i < n - 1; ++i)
+            high = std::max(high, bars[i].high);
+        const double last = static_cast<double>(bars[n - 1].close);
+        const double before5 = volumes(n - 6, 5), last5 = volumes(n - 5, 5), last20 = volumes(n - 20, 20);
+        close = hundredths(last / std::pow(10.0, priceUnit(Kind::Share)));
+        change = bars[n - 21].close > 0 ? hundredths((last / static_cast<double>(bars[n - 21].close) - 1) * 100) : 0;
+        breakout = high > 0 ? hundredths((last / static_cast<double>(high) - 1) * 100) : 0;
+        ratio = before5 > 0 ? hundredths(static_cast<double>(bars[n - 1].volume) / before5) : 0;
+        volume = last20 > 0 ? hundredths((last5 / last20 - 1) * 100) : 0;
+    }
+    return {pe, pb, yield, hundredths(close / pe), hundredths(pb / pe * 100.0), close, change, breakout, ratio, volume};
+}
+
+double MatrixService::value(const std::string& AItem, const std::string& ACode) const {
+    const auto& all = items();
+    const auto item = std::find(all.begin(), all.end(), AItem);
+    if (!FIndex.count(ACode) || item == all.end())
+        return std::numeric_limits<double>::quiet_NaN();
+    return figures(ACode)[static_cast<std::size_t>(item - all.begin())];
 }
 
 HttpAnswer MatrixService::answer(const std::string& ABody) const {
@@ -155,8 +165,10 @@ HttpAnswer MatrixService::answer(const std::string& ABody) const {
         std::string cell = code;
         cell.resize(16, '\0');
         data += cell;
+        const std::vector<double> all = figures(code);
         for (const std::string& name : names) {
-            const double v = value(name, code);
+            const double v =
+                all[static_cast<std::size_t>(std::find(items().begin(), items().end(), name) - items().begin())];
             data.append(reinterpret_cast<const char*>(&v), sizeof v);
         }
     }

@@ -111,6 +111,10 @@ std::vector<double> ResearchService::viewTargets(const std::string& code) const 
     return out;
 }
 
+std::string ResearchService::viewId(const std::string& code, const RatingChange& view, std::size_t index) {
+    return code + "-" + std::to_string(view.date) + "-" + std::to_string(index);
+}
+
 TargetPrices ResearchService::targetPrices(const std::string& code) const {
     // The band of the views the target list shows: each institution's
     // newest of the last ninety days.
@@ -285,7 +289,6 @@ std::string ResearchService::orvaneText(const std::string& q) const {
         if (!writers.empty())
             return "flag=1&type=" + type + "&u=1&list=" + browsedViews(q);
         std::vector<std::string> records;
-        int n = 0;
         for (const Security& s : FShares) {
             if (s.code != own)
                 continue;
@@ -296,13 +299,14 @@ std::string ResearchService::orvaneText(const std::string& q) const {
             for (const RatingChange& r : ratings(s.code)) {
                 const std::string by = kReportWriters[rng.between(0, 4)];
                 const std::string target = view < targets.size() ? researchNumber(targets[view]) : "无";
+                const std::string id = viewId(s.code, r, view);
                 ++view;
                 const int change = r.flag;
                 // The institution's influence, one to five stars.
                 const std::string force = std::to_string(1 + mix(FSeed, "influence:" + by) % 5);
-                own.push_back(joined({"A" + std::to_string(++n), std::to_string(r.date), by, "公司研究",
-                                      wireText(r.title), std::to_string(change), std::to_string(assessOf(change)),
-                                      target, force, s.code, kAssessWords[assessOf(change) - 1], "0930"},
+                own.push_back(joined({id, std::to_string(r.date), by, "公司研究", wireText(r.title),
+                                      std::to_string(change), std::to_string(assessOf(change)), target, force, s.code,
+                                      kAssessWords[assessOf(change) - 1], "0930"},
                                      '|'));
             }
             // The newest view first, as the research server lists them.
@@ -312,13 +316,23 @@ std::string ResearchService::orvaneText(const std::string& q) const {
     }
     if (type == "43" || type == "4") {
         // The abstract, then the view's fields: the previous price and rating third and fourth.
+        // A view's id names its share and its place among the share's
+        // views: the one before it gave the previous price and rating.
         const std::string id = orvaneQueryValue(q, "id");
-        Rng rng(mix(FSeed, "summary:" + id));
-        const std::string before = kAssessWords[rng.between(0, 4)];
+        const std::string code = id.substr(0, id.find('-'));
+        const std::size_t dash = id.rfind('-');
+        const int at = dash == std::string::npos ? -1 : std::atoi(id.c_str() + dash + 1);
+        const std::vector<RatingChange> views = ratings(code);
+        const std::vector<double> targets = viewTargets(code);
+        std::string price = "0", before = "无";
+        if (at >= 1 && static_cast<std::size_t>(at) < targets.size() && targets.size() == views.size()) {
+            price = researchNumber(targets[static_cast<std::size_t>(at) - 1]);
+            before = kAssessWords[assessOf(views[static_cast<std::size_t>(at) - 1].flag) - 1];
+        }
         return "flag=1&type=" + type + "&report=" +
                wireText("观点摘要：" + id + "，维持评级。公司主营业务稳健，盈利能力保持行业前列；\n" +
                         "我们看好其中长期发展，建议投资者关注估值修复的机会。") +
-               "|" + id + "|0|" + researchNumber(10.0 + rng.between(0, 900) / 100.0) + "|" + before + "|0";
+               "|" + id + "|0|" + price + "|" + before + "|0";
     }
     if (type == "44" || type == "30")
         return "flag=1&type=" + type + "&list=" + selection(q);
@@ -546,7 +560,10 @@ std::string ResearchService::browsedViews(const std::string& q) const {
             break;
         Rng rng(mix(FSeed, "rating-writers:" + s.code));
         std::vector<std::string> own;
-        for (const RatingChange& r : ratings(s.code)) {
+        const std::vector<RatingChange> views = ratings(s.code);
+        const std::vector<double> targets = viewTargets(s.code);
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            const RatingChange& r = views[i];
             const int writer = static_cast<int>(rng.between(0, 4));
             const int level = assessOf(r.flag);
             if (!writers[static_cast<std::size_t>(writer)] || r.date < begin || (end > 0 && r.date > end) ||
@@ -554,11 +571,10 @@ std::string ResearchService::browsedViews(const std::string& q) const {
                 continue;
             const std::string by = kReportWriters[writer];
             const std::string force = std::to_string(1 + mix(FSeed, "influence:" + by) % 5);
-            const TargetPrices p = targetPrices(s.code);
             own.push_back(joined(
-                {s.code + "-" + std::to_string(r.date) + "-" + std::to_string(own.size()), std::to_string(r.date), by,
-                 "研究机构", wireText(r.title), std::to_string(r.flag), std::to_string(level),
-                 p.average > 0 ? researchNumber(p.average) : "无", force, s.code, kAssessWords[level - 1], "0930"},
+                {viewId(s.code, r, i), std::to_string(r.date), by, "研究机构", wireText(r.title),
+                 std::to_string(r.flag), std::to_string(level), i < targets.size() ? researchNumber(targets[i]) : "无",
+                 force, s.code, kAssessWords[level - 1], "0930"},
                 '|'));
         }
         for (auto it = own.rbegin(); it != own.rend() && records.size() < static_cast<std::size_t>(rows); ++it)

@@ -63,6 +63,8 @@ public:
     // (none for a share without targets); the band above is made of the
     // newest view of each institution of the last ninety days.
     std::vector<double> viewTargets(const std::string& code) const;
+    // A view's id: its share, its day and its place among the share's views.
+    static std::string viewId(const std::string& code, const RatingChange& view, std::size_t index);
     // Today's research reports of a share, by time: none to three, at least
     // one for a share whose code ends in 0 ("600000.SH").
     std::vector<DayReport> dayReports(const std::string& code) const;

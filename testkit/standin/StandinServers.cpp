@@ -327,7 +327,11 @@ StandinServers::StandinServers(const Options& options) : folder_(fs::absolute(op
             return reply;
         return store->answer(r);
     });
-    matrix_ = std::make_unique<MatrixService>(universe, options.seed);
+    // The screener's quote items are the market's (made below, before any
+    // request can arrive).
+    matrix_ = std::make_unique<MatrixService>(universe, options.seed, [this](const std::string& code) {
+        return market_ ? market_->dayBars(code) : std::vector<quote::Bar>{};
+    });
     // The file server's tables come from the market's day bars (the market
     // is made below, before any request can arrive).
     files_ = std::make_unique<FileServer>(

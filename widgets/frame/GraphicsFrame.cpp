@@ -91,6 +91,8 @@ TGraphicsFrame::~TGraphicsFrame() {
 }
 
 TGraphicsFrame::DispatchGuard::~DispatchGuard() {
+    if (Gone())
+        return;
     if (--f_.m_nDispatch == 0)
         f_.FreePending();
 }
@@ -142,9 +144,14 @@ TGraphicsObject* TGraphicsFrame::Live(std::uint32_t handle) const {
 
 template <class F>
 void TGraphicsFrame::ForEachLive(const TObjectList& list, F f, bool descending) {
-    for (const std::uint32_t h : Snapshot(list, descending))
+    // A handler may free the frame: the walk then ends without touching it.
+    const std::weak_ptr<const int> alive = m_alive;
+    for (const std::uint32_t h : Snapshot(list, descending)) {
+        if (alive.expired())
+            return;
         if (TGraphicsObject* obj = Live(h))
             f(obj);
+    }
 }
 
 template <class F>
@@ -343,7 +350,9 @@ void TGraphicsFrame::RecalcLayout(bool bFireSizeChange) {
     if (FDisableLayoutControls)
         return;
     DispatchGuard guard(*this);
-    Finally after([this] {
+    Finally after([this, &guard] {
+        if (guard.Gone())
+            return;
         ResetFocusObject();
         ReCreateRgn(true);
     });
@@ -538,7 +547,8 @@ void TGraphicsFrame::WMSize() {
     DispatchGuard guard(*this);
     ReCreateRgn(true);
     RecalcLayout(true);
-    InvalidateRect(ClientRect(), true);
+    if (!guard.Gone())
+        InvalidateRect(ClientRect(), true);
 }
 
 void TGraphicsFrame::OnKeyDown(std::uint16_t CharCode, std::int32_t KeyData) {
@@ -616,7 +626,7 @@ void TGraphicsFrame::WMLButtonDown(std::uint32_t keys, gfx::Point pt) {
         }
         return;
     }
-    if (!RouteToFloats(keys, pt, &TGraphicsObject::OnLButtonDown))
+    if (!RouteToFloats(keys, pt, &TGraphicsObject::OnLButtonDown) && !guard.Gone())
         Route(keys, pt, &TGraphicsObject::OnLButtonDown);
 }
 
@@ -627,9 +637,13 @@ void TGraphicsFrame::ForEachShownAtEvent(F f) {
     // hand that one the same press.
     std::vector<std::uint32_t> shown;
     ForEachVisible(m_lstObjects, [&](TGraphicsObject* obj) { shown.push_back(obj->Handle()); });
-    for (const std::uint32_t h : shown)
+    const std::weak_ptr<const int> alive = m_alive;
+    for (const std::uint32_t h : shown) {
+        if (alive.expired())
+            return;
         if (TGraphicsObject* obj = Live(h); obj && obj->Visible())
             f(obj);
+    }
 }
 
 void TGraphicsFrame::Route(std::uint32_t keys, gfx::Point pt, TMouseHandler handler) {
@@ -690,9 +704,9 @@ void TGraphicsFrame::WMMouseMove(std::uint32_t keys, gfx::Point pt) {
     }
     m_bdTypes = BorderHitTypes::hitNone;
     const bool floatHit = RouteToFloats(keys, pt, &TGraphicsObject::OnMouseMove);
-    if (!floatHit)
+    if (!floatHit && !guard.Gone())
         Route(keys, pt, &TGraphicsObject::OnMouseMove);
-    if (floatHit || FInMouseOperator)
+    if (guard.Gone() || floatHit || FInMouseOperator)
         return;
     TGraphicsObject* taken = nullptr;
     TGraphicsObject* remembered = nullptr;
@@ -832,7 +846,8 @@ void TGraphicsFrame::WMLButtonUp(std::uint32_t keys, gfx::Point pt) {
     } else {
         Route(keys, pt, &TGraphicsObject::OnLButtonUp);
     }
-    m_varDragData.sender = nullptr;
+    if (!guard.Gone())
+        m_varDragData.sender = nullptr;
 }
 
 void TGraphicsFrame::WMLButtonDblClk(std::uint32_t keys, gfx::Point pt) {
@@ -906,7 +921,7 @@ void TGraphicsFrame::RunAsyncScripts() {
     DispatchGuard guard(*this);
     // What is queued now; a script queued on the way has its own message.
     std::size_t n = m_lstAsyncScript.size();
-    while (n-- > 0 && !m_lstAsyncScript.empty()) {
+    while (n-- > 0 && !guard.Gone() && !m_lstAsyncScript.empty()) {
         const std::string text = std::move(m_lstAsyncScript.front());
         m_lstAsyncScript.pop_front();
         try {

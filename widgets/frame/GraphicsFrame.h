@@ -33,6 +33,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -305,19 +306,23 @@ public:
 
 protected:
     // Held during every message the frame handles; frees what was let go
-    // when the outermost one ends.
+    // when the outermost one ends. A handler may free the frame itself (a
+    // menu's loop in which its page closes): Gone() then answers true, and
+    // neither the guard nor its message touches the frame again.
     class DispatchGuard {
     public:
-        explicit DispatchGuard(TGraphicsFrame& f) : f_(f) {
+        explicit DispatchGuard(TGraphicsFrame& f) : f_(f), alive_(f.m_alive) {
             f_.FThread.check();
             ++f_.m_nDispatch;
         }
         ~DispatchGuard();
         DispatchGuard(const DispatchGuard&) = delete;
         DispatchGuard& operator=(const DispatchGuard&) = delete;
+        bool Gone() const { return alive_.expired(); }
 
     private:
         TGraphicsFrame& f_;
+        const std::weak_ptr<const int> alive_;
     };
 
     // The registered objects of a list as handles, so a handler that removes
@@ -391,6 +396,8 @@ private:
     gfx::Region m_rgnErase;
     int m_nDispatch = 0;
     std::vector<TGraphicsObject*> m_lstPendingFree;
+    // Expires with the frame: what runs a handler tests it after the call.
+    const std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
     platform::MsgTarget m_msgs;
     platform::ThreadAffinity FThread;
 };

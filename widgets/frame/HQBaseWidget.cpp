@@ -410,11 +410,16 @@ void THQBaseWidget::InitAssocWidgets() {
 
 void THQBaseWidget::SetShortKeyHex(const std::string& v) {
     if (!v.empty()) {
-        // The key is written in hexadecimal digits without a prefix.
-        const auto key = platform::text::parseIntOrHex32("$" + v);
-        if (!key)
-            throw EConvertError("'" + v + "' is not a valid hexadecimal short key");
-        m_dwShortKey = std::uint32_t(*key);
+        // The key is written in up to eight hexadecimal digits without a
+        // prefix or a sign (the integer reader takes decimal digits only).
+        std::uint32_t key = 0;
+        for (const char c : v) {
+            const int digit = platform::text::hexDigitValue(c);
+            if (digit < 0 || v.size() > 8)
+                throw EConvertError("'" + v + "' is not a valid hexadecimal short key");
+            key = key << 4 | std::uint32_t(digit);
+        }
+        m_dwShortKey = key;
     }
     FShortKey = v;
 }

@@ -222,12 +222,25 @@ bool TGPReportControl::ReorderRows(const std::vector<int>& order) {
             return false;
         seen[static_cast<std::size_t>(i)] = 1;
     }
-    std::vector<tagGridRow> moved;
-    moved.reserve(static_cast<std::size_t>(n));
-    for (const int i : order)
-        moved.push_back(std::move(m_lstItems[i]));
-    for (int i = 0; i < n; ++i)
-        m_lstItems[i] = std::move(moved[static_cast<std::size_t>(i)]);
+    // Row i takes row order[i]: the rows move in place along the order's
+    // cycles (a board's re-sort moves every row, and a copy of them all
+    // would be a fresh block to fault in each time).
+    for (int start = 0; start < n; ++start) {
+        if (!seen[static_cast<std::size_t>(start)])
+            continue;
+        tagGridRow first = std::move(m_lstItems[start]);
+        int i = start;
+        for (;;) {
+            seen[static_cast<std::size_t>(i)] = 0;
+            const int from = order[static_cast<std::size_t>(i)];
+            if (from == start) {
+                m_lstItems[i] = std::move(first);
+                break;
+            }
+            m_lstItems[i] = std::move(m_lstItems[from]);
+            i = from;
+        }
+    }
     m_nCurSel = -1;
     return true;
 }

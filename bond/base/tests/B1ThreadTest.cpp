@@ -247,6 +247,38 @@ TEST_F(Threads, AnOwnerFreedWhileItsWorkerRunsGetsNothing) {
     EXPECT_TRUE(t->IsExitting());
 }
 
+// The owner goes after its worker finished: the worker has left the
+// manager's lists, but its answer and its end still wait in the window.
+// Neither reaches the freed owner, from either list.
+TEST_F(Threads, AnOwnerFreedAfterItsWorkerFinishedGetsNothingOfItsLateAnswer) {
+    struct Owner {
+        int reached = 0;
+    };
+    int reached = 0;
+    for (const bool background : {false, true}) {
+        auto owner = std::make_unique<Owner>();
+        Owner* o = owner.get();
+        auto t = Data("done", o, o, background);
+        t->OnDecode = [&reached, o](const TStringList&, screener::broker::TPelmoResponse&) {
+            ++reached;
+            ++o->reached;
+        };
+        t->OnTerminate = [&reached, o](TZrB1BaseThread&) {
+            ++reached;
+            ++o->reached;
+        };
+        t->Start();
+        ASSERT_TRUE(testkit::waitFor([&] { return manager.Running() == 0; }));
+        ASSERT_EQ(manager.Count(), 0u) << "finished, out of the lists";
+        manager.ExitThreadsOf(o);
+        owner.reset();
+        for (int i = 0; i < 5; ++i)
+            manager.Window().pump();
+        EXPECT_EQ(reached, 0) << background;
+        EXPECT_TRUE(t->IsExitting()) << background;
+    }
+}
+
 // The end of a manager whose worker is in a post the server never answers:
 // the post is stopped and the worker joined before the end returns, and
 // nothing of it reaches the main thread.

@@ -4,6 +4,9 @@
 // read alike by the DOM and the fast reader of its kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -18,6 +21,7 @@
 #include "testkit/LoginService.h"
 #include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
+#include "testkit/standin/BondWorld.h"
 #include "testkit/standin/F9DataService.h"
 
 namespace deepinfo::data {
@@ -181,6 +185,47 @@ TEST_F(F9Standin, FiguresAddUp) {
         if (s.code == "600000.SH" && s.floatShares > 0) {
             EXPECT_EQ(profile->Tables(0)->Rows(0)->ValueByName("流通股本"), TZrValue(std::int64_t{s.floatShares}));
         }
+}
+
+// A bond's profile, payments and ratings are its one record's, as on the
+// bond pages: coupon, maturity, rating, and a convertible's rising coupons.
+TEST_F(F9Standin, ABondsProfileIsItsRecord) {
+    using testkit::standin::stockTypeOf;
+    for (const auto& [path, code] :
+         {std::pair{"bond", codeOf([](const Security& s) { return stockTypeOf(s) == "Z" && kindOf(s) == Kind::Bond; })},
+          {"bond", codeOf([](const Security& s) { return stockTypeOf(s) == "Q"; })},
+          {"cbond", codeOf([](const Security& s) { return stockTypeOf(s) == "K"; })}}) {
+        SCOPED_TRACE(code);
+        const Security& s =
+            *std::find_if(universe.begin(), universe.end(), [&](const Security& x) { return x.code == code; });
+        const std::optional<testkit::standin::WorldBond> w = testkit::standin::BondWorld::RecordOf(s, 1);
+        ASSERT_TRUE(w);
+        const auto profile = TZrF9DataReaderFactory::GetReader(2)->Load(fetch(std::string(path) + "/profile", code));
+        ASSERT_TRUE(profile);
+        const TZrDataRow& p = *profile->Tables(0)->Rows(0);
+        EXPECT_NEAR(std::get<double>(p.ValueByName("票面利率")), w->coupon, 1e-9);
+        const std::chrono::year_month_day maturity{std::chrono::sys_days{std::chrono::year{1899} / 12 / 30} +
+                                                   std::chrono::days{w->maturity}};
+        char day[16];
+        std::snprintf(day, sizeof day, "%04d-%02u-%02u", int(maturity.year()), unsigned(maturity.month()),
+                      unsigned(maturity.day()));
+        EXPECT_EQ(p.ValueByName("到期日"), TZrValue(std::string(day)));
+        if (std::string(path) == "cbond") {
+            EXPECT_EQ(p.ValueByName("信用评级"), TZrValue(w->rating));
+            continue;
+        }
+        const auto payments = TZrF9DataReaderFactory::GetReader(2)->Load(fetch("bond/payments", code));
+        ASSERT_TRUE(payments);
+        const TZrDataTable& flows = *payments->Tables(0);
+        ASSERT_GE(flows.RowCount(), 1);
+        for (int r = 0; r < flows.RowCount(); ++r)
+            EXPECT_NEAR(std::get<double>(flows.Rows(r)->ValueByName("每百元付息")), w->coupon, 1e-9);
+        EXPECT_EQ(flows.Rows(flows.RowCount() - 1)->ValueByName("时间"), TZrValue(std::string(day)))
+            << "the last coupon with the face at maturity";
+        const auto ratings = TZrF9DataReaderFactory::GetReader(2)->Load(fetch("bond/ratings", code));
+        ASSERT_TRUE(ratings);
+        EXPECT_EQ(ratings->Tables(0)->Rows(0)->ValueByName("债项评级"), TZrValue(w->rating));
+    }
 }
 
 // Each year's figures differ from the year's before by a few percent, as a

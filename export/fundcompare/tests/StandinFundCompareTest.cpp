@@ -97,6 +97,39 @@ TEST(StandinFundCompare, TheShippedConfigurationsComeZippedAndMakeTheirCommands)
     EXPECT_EQ(Get(server.url("/fendralweb/CloudConfig/Other.zip")).status, 404);
 }
 
+// A fund's figures are read off one path of its NAV, so they agree side by
+// side: the month's return is the NAV's change over the month, the year's
+// drawdown holds the month's loss, the Sharpe ratio has the sign of the
+// year's return over the risk-free 2%.
+TEST(StandinFundCompare, AFundsFiguresAreOnePathsOfItsNav) {
+    const testkit::standin::DataBroker broker(Universe(), 1);
+    int funds = 0;
+    for (const auto& s : Universe()) {
+        if (!s.code.ends_with(".OF") || ++funds > 6)
+            continue;
+        SCOPED_TRACE(s.code);
+        const auto answer = Decode(broker.answer(IndexQueryBody(IndexQueryCommand(
+            "F_RETURN(zelmcode,20240430,20240531);F_NAV(zelmcode,20240430);F_NAV(zelmcode,20240531);"
+            "F_RETURN(zelmcode,20230531,20240531);F_VOLATILITY(zelmcode,20230531,20240531);"
+            "F_SHARPE(zelmcode,20230531,20240531);F_MAXDRAWDOWN(zelmcode,20230531,20240531);F_NAV(zelmcode,2024)",
+            s.code))));
+        ASSERT_TRUE(answer->Report);
+        ASSERT_EQ(answer->Report->Columns.size(), 10u);
+        const auto value = [&](std::size_t AIndex) {
+            return screener::broker::ColumnValueToFloat(*answer->Report->Columns[2 + AIndex], 0);
+        };
+        const double month = value(0), start = value(1), end = value(2), year = value(3), volatility = value(4),
+                     sharpe = value(5), drawdown = value(6);
+        EXPECT_GT(start, 0.1);
+        EXPECT_NEAR(month, end / start - 1, 1e-3);
+        EXPECT_TRUE(volatility > 0.02 && volatility < 0.5) << volatility;
+        EXPECT_LE(drawdown, std::min(0.0, month) + 1e-9);
+        EXPECT_EQ(sharpe > 0, year > 0.02 * 366 / 365) << sharpe << " " << year;
+        EXPECT_LT(value(7), 0) << "no day: no value";
+    }
+    EXPECT_GT(funds, 3);
+}
+
 TEST(StandinFundCompare, PagesAreTitledWithTheProductsAndIndexesAsked) {
     testkit::TempDir dir;
     FundCompareService service(Universe(), 1, FundCompareService::shippedConfigFolder(), dir / "journal.txt");
@@ -110,6 +143,22 @@ TEST(StandinFundCompare, PagesAreTitledWithTheProductsAndIndexesAsked) {
         << page.body;
     EXPECT_NE(page.body.find("近一月回报"), std::string::npos);
     EXPECT_NE(page.body.find("年化波动率"), std::string::npos);
+    // A fund's cells are its NAV path's, as the broker gives them: a positive
+    // volatility, a drawdown that holds the month's loss, a NAV.
+    const platform::http::Response fund =
+        Get(server.url(ComparePageUrl(1, "", "101,201,203,105,301", {"000008.OF"}).substr(std::strlen("http://"))));
+    const std::size_t row = fund.body.find("<td>000008.OF ");
+    ASSERT_NE(row, std::string::npos) << fund.body;
+    std::vector<std::string> cells;
+    for (std::size_t at = fund.body.find("<td>", row + 4); at != std::string::npos && cells.size() < 5;
+         at = fund.body.find("<td>", at + 4))
+        cells.push_back(fund.body.substr(at + 4, fund.body.find("</td>", at) - at - 4));
+    ASSERT_EQ(cells.size(), 5u) << fund.body;
+    const auto number = [&](std::size_t AIndex) { return platform::text::parseDecimal(cells[AIndex]).value_or(-999); };
+    EXPECT_GT(number(1), 2) << cells[1];
+    EXPECT_LE(number(2), std::min(0.0, number(0)) + 0.01) << cells[2] << " " << cells[0];
+    EXPECT_GT(number(3), 0.1) << cells[3];
+    EXPECT_EQ(cells[4], "-") << "the fund type is text";
     const platform::http::Response bank =
         Get(server.url("/fendralweb/FinanceProductCompare.aspx?productList=LC000001"));
     EXPECT_NE(bank.body.find("<title>理财产品比较 LC000001</title>"), std::string::npos);

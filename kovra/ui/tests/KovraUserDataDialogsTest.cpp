@@ -5,12 +5,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kovra/calc/uZrKovraSeriesCalc.h"
@@ -23,6 +27,7 @@
 #include "kovra/ui/ufrmKovraCustomDataImportDlg.h"
 #include "kovra/ui/ufrmKovraCustomDeleteDlg.h"
 #include "kovra/ui/ufrmKovraCustomExportDlg.h"
+#include "testkit/Gate.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
@@ -374,6 +379,67 @@ TEST_F(KovraUserDataDialogs, AWorksheetAddsAnIndicatorPerColumnAndBadFilesAreRef
     EXPECT_TRUE(store.Added.empty());
     EXPECT_TRUE(store.Updated.empty());
     EXPECT_EQ(dialog.ProgressBar1->value(), 0);
+}
+
+// Closing the import while the store holds a call: the dialog closes and goes
+// at once (it refused to close while importing, and its end waited for the
+// store's call); the worker stops after that call and is joined by the
+// add-in's end, and the folder it reloads still reaches the tree.
+TEST_F(KovraUserDataDialogs, ClosingDuringAHeldStoreCallClosesAtOnceAndTheFolderStillReachesTheTree) {
+    TUserDataHost host;
+    host.add(9, 0, "空目录", true);
+    testkit::Gate held;
+    held.close();
+    std::atomic<bool> entered{false}, closed{false};
+    // Opens the store's call once the test closed the dialog (or after 3 s,
+    // so that a close that waits for the call cannot hang the test).
+    std::thread opener([&] {
+        for (int i = 0; i < 300 && !closed; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        held.open();
+    });
+    TImportStore store;
+    auto* dialog = new TfrmKovraCustomDataImportDlg(nullptr);
+    const QPointer<TfrmKovraCustomDataImportDlg> alive(dialog);
+    dialog->DesTreeNode = host.Tree.IndicateById(9);
+    dialog->SetCustomTreeView(&host);
+    store.wire(*dialog, host);
+    const auto add = dialog->AddNode;
+    dialog->AddNode = [&entered, &held, add](TZrKovraCustomIndicate& AIndicate) {
+        entered = true;
+        held.pass();
+        return add(AIndicate);
+    };
+    int synced = 0;
+    dialog->SyncFolder = [&](std::shared_ptr<TZrKovraCustomTree> ATree) {
+        SyncImportedFolder(host, 9, std::move(ATree));
+        ++synced;
+    };
+    dialog->show();
+    dialog->edtPath->setText(
+        QString::fromStdString((testkit::sourceDir() / "kovra/core/tests/data/user-sheet.xls").string()));
+    dialog->btnOKClick();
+    ASSERT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return entered.load();
+    }));
+    const auto before = std::chrono::steady_clock::now();
+    dialog->close();
+    const bool shown = alive && alive->isVisible();
+    delete alive.data();  // as the modal step frees it once its loop ends
+    const auto took = std::chrono::steady_clock::now() - before;
+    closed = true;
+    EXPECT_FALSE(shown);
+    EXPECT_LT(took, std::chrono::seconds(1));
+    // The add-in's end joins the worker once its store call returns.
+    TfrmKovraCustomDataImportDlg::JoinClosedImports();
+    EXPECT_EQ(TfrmKovraCustomDataImportDlg::RunningImports(), 0);
+    EXPECT_TRUE(testkit::waitFor([&] {
+        QApplication::processEvents();
+        return synced == 1;
+    }));
+    opener.join();
+    EXPECT_EQ(store.Added, (std::vector<std::string>{"国内生产总值"}));
 }
 
 }  // namespace

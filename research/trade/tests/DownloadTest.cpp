@@ -265,8 +265,12 @@ TEST_F(DownloadTest, ACompletionBeforeTheWaitIsNotLost) {
 TEST_F(DownloadTest, AWindowThatIsGoneEndsTheItemAndTheManagerStopsWhileRequestsStall) {
     const TZrAssociateItemPtr item = install("s1", 1);
     ASSERT_TRUE(form.PumpUntil([&] { return stalledCount() == 1; }));
-    // The program ends while the package request stalls: the threads leave.
+    // The program ends while the package request stalls (the server holds it
+    // until the test's end): the threads leave and are joined, at once.
+    const auto started = std::chrono::steady_clock::now();
     TZrTATradeAppDownloadThreadManager::FreeTATradeAppDownloadThreadManager();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(TZrTATradeAppDownloadThreadManager::LiveThreads(), 0);
     EXPECT_EQ(messagesOf(item).size(), 1u);  // only the icon
 }
 

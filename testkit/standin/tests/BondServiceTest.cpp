@@ -447,6 +447,23 @@ TEST(BondService, EveryReportOfABondReadsItsOneRecord) {
     EXPECT_DOUBLE_EQ(a.Num("convertPrice", p), conversion);
 }
 
+// A bond's remaining term suits its kind: a short-term note's within a
+// year, a central-bank bill's within three, a convertible's six, the
+// others' ten (the bills ran up to ten years, too).
+TEST(BondService, EachKindOfBondRunsTheTermsOfItsKind) {
+    BondService service(makeUniverse(1), 1, {});
+    const int today = BondWorldToday();
+    std::set<std::string> kinds;
+    for (const auto& [code, w] : service.world()->Bonds()) {
+        const double longest = w.kind == "短期融资券" ? 1 : w.kind == "央行票据" ? 3 : w.kind == "可转债" ? 6 : 10;
+        EXPECT_GT(w.Years(today), 0) << code;
+        // A maturity within a month rolls a term on.
+        EXPECT_LE(w.Years(today), longest + 31 / 365.0) << code << " " << w.kind;
+        kinds.insert(w.kind);
+    }
+    EXPECT_TRUE(kinds.count("短期融资券") && kinds.count("央行票据"));
+}
+
 // With 考虑税费设定 ticked the calculators' commands carry the bond's or the
 // repo's fee keys from the shipped rules (an inter-bank bond's 25 per
 // 100,000,000 and 200 a trade, an exchange bond's 0.02% with a minimum of 1
@@ -482,6 +499,10 @@ TEST(BondService, TheCalculatorsChargeTheFeesOfTheBondsOwnKeys) {
         ask(service, "report name=BC2TradeSetting zelmcode=" + b.code + " TradeVolume=100 CapitalCost=3.5", a);
         EXPECT_EQ(a.Num("buyFee", 0), 0);
     }
+    // A thousand of face: the exchange's commission is its minimum.
+    ask(service,
+        "report name=BC2TradeSetting zelmcode=" + exchange + " TradeVolume=0.1 CapitalCost=3.5" + bonds[1].keys, a);
+    EXPECT_NEAR(a.Num("buyFee", 0), 1 + 0.0001 * a.Num("buyDirty", 0) * 0.1 * 100 / 100, 1e-4);
     // The repo's sale during its term: 500万元 of face bought at 100.2,
     // sold at 101.5, less the bond's fee.
     ask(service,
@@ -503,6 +524,44 @@ TEST(BondService, TheCalculatorsChargeTheFeesOfTheBondsOwnKeys) {
         "[report name=BC3Main params=volume,firPrice,repoRate values=500,100.2,1.8]",
         a);
     EXPECT_NEAR(a.Num("resTax", 0), 10 * a.Num("resFirAmount", 0) / 1e7 + 100, 0.011);
+    // Several bonds: the back-stage fee of several collateral bonds.
+    const std::string collateral =
+        " [report name=BC4Common params=repoRate values=1.8] [report name=BC4AllBond "
+        "params=bondCode,volume,firPrice values=010107.IB;080025.IB,500;300,100.2;98.5]";
+    ask(service, "report name=BC4Calc version=2 repoCode=OR007.IB" + collateral, a);
+    const double first = a.Num("firAmount", 0);
+    EXPECT_GT(first, 7e6);
+    ask(service, "report name=BC4Invest version=2 repoCode=OR007.IB FR=10 BRM=150" + collateral, a);
+    EXPECT_NEAR(a.Num("taxTotal", 0), 10 * first / 1e7 + 150, 0.011);
+}
+
+// A money-market row's day of rates holds together: its high and low hold
+// its open, last and weighted rate, whichever report shows the day.
+TEST(BondService, AMoneyMarketRowsHighAndLowHoldItsOtherRates) {
+    BondService service(makeUniverse(1), 1, {});
+    const struct {
+        const char* command;
+        int first;  // the open's column
+    } reports[] = {{"report name=RepoTodayTrade", 1},
+                   {"report name=IBOTodayTrade", 1},
+                   {"report name=RepoHQDetailReport2", 2},
+                   {"report name=B1.BQ.RepoHistoryTrade", 2}};
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.command);
+        Asked a;
+        ask(service, r.command, a);
+        int checked = 0;
+        for (int row = 0; row < a.Rows(); ++row) {
+            const auto at = [&](int AOffset) { return a.Num("c" + std::to_string(r.first + AOffset), row); };
+            const double open = at(0), high = at(1), low = at(2), last = at(3), avg = at(5);
+            if (open > 1e300)
+                continue;  // the band's time
+            EXPECT_GE(high, std::max({open, last, avg}));
+            EXPECT_LE(low, std::min({open, last, avg}));
+            ++checked;
+        }
+        EXPECT_GT(checked, 3);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
 #include "platform/text/Base64.h"
 #include "testkit/standin/MatrixService.h"
+#include "testkit/standin/QuoteMarket.h"
 
 namespace testkit::standin {
 namespace {
@@ -78,6 +81,44 @@ TEST(MatrixService, WithoutCodesEveryShareAndBadRequestsFault) {
         EXPECT_EQ(a.status, 500) << body;
         EXPECT_NE(a.body.find("<faultstring>"), std::string::npos) << body;
     }
+}
+
+// With the market's day bars the quote items are the bars' figures, as
+// the quote pages show them: the last close (and the earnings per share of
+// it and the drawn PE), its 20-day change, its rise over the 20 days' high
+// before it, the last volume on the 5 days' before, the 5 days' on the 20's.
+TEST(MatrixService, TheQuoteItemsAreTheMarketsDayBars) {
+    const std::vector<Security> universe = makeUniverse(1);
+    const QuoteMarket market(universe, 1,
+                             std::chrono::sys_days{std::chrono::year{2026} / 3 / 4} + std::chrono::hours(2));
+    const MatrixService matrix(universe, 1, [&](const std::string& ACode) { return market.dayBars(ACode); });
+    for (const std::string code : {std::string("600036.SH"), FirstShare(universe)}) {
+        SCOPED_TRACE(code);
+        const std::vector<quote::Bar> bars = market.dayBars(code);
+        ASSERT_GE(bars.size(), 21u);
+        const std::size_t n = bars.size();
+        const double last = static_cast<double>(bars[n - 1].close);
+        int64_t high = 0;
+        double before5 = 0, last5 = 0, last20 = 0;
+        for (std::size_t i = n - 21; i < n - 1; ++i)
+            high = std::max(high, bars[i].high);
+        for (std::size_t i = 0; i < 20; ++i) {
+            const double v = static_cast<double>(bars[n - 1 - i].volume);
+            last20 += v / 20;
+            last5 += i < 5 ? v / 5 : 0;
+            before5 += i >= 1 && i <= 5 ? v / 5 : 0;
+        }
+        EXPECT_NEAR(matrix.value("CLOSE", code), last / 100, 0.005);
+        EXPECT_NEAR(matrix.value("EPS", code), last / 100 / matrix.value("PE", code), 0.005);
+        EXPECT_NEAR(matrix.value("CHGPCT20", code), (last / static_cast<double>(bars[n - 21].close) - 1) * 100, 0.005);
+        EXPECT_NEAR(matrix.value("BREAKOUT20", code), (last / static_cast<double>(high) - 1) * 100, 0.005);
+        EXPECT_NEAR(matrix.value("VOLRATIO5", code), static_cast<double>(bars[n - 1].volume) / before5, 0.005);
+        EXPECT_NEAR(matrix.value("VOLCHG5", code), (last5 / last20 - 1) * 100, 0.005);
+    }
+    // The drawn items stay the seed's.
+    const MatrixService drawn(universe, 1);
+    EXPECT_EQ(matrix.value("PE", "600036.SH"), drawn.value("PE", "600036.SH"));
+    EXPECT_EQ(matrix.value("DIVYIELD", "600036.SH"), drawn.value("DIVYIELD", "600036.SH"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <map>
 
 #include <pugixml.hpp>
 
@@ -192,6 +193,27 @@ TEST(StandinResearch, AnswersByPathCodeAndGuid) {
                   testkit::fixedC(p.high, 2).c_str(), testkit::fixedC(p.low, 2).c_str());
     EXPECT_EQ(text, band);
     EXPECT_EQ(service.orvaneText("type=48&zelmcode=600009.SH"), "flag=0&type=48");
+    // Each view in the share's list carries its own target; a view's detail
+    // gives the target of the view before it as its previous price.
+    const std::vector<RatingChange> views = service.ratings("600000.SH");
+    const std::vector<double> targets = service.viewTargets("600000.SH");
+    ASSERT_GE(views.size(), 2u);
+    const std::string list = service.orvaneText("type=42&id=600000.SH");
+    std::map<std::string, std::string> targetOf;  // id -> the record's target
+    for (const std::string& record : platform::text::splitDelimited(list.substr(list.find("list=") + 5), ';')) {
+        const std::vector<std::string> fields = platform::text::splitDelimited(record, '|');
+        ASSERT_GE(fields.size(), 8u) << record;
+        targetOf[fields[0]] = fields[7];
+    }
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        char target[32];
+        std::snprintf(target, sizeof target, "%s", testkit::fixedC(targets[i], 2).c_str());
+        EXPECT_EQ(targetOf[ResearchService::viewId("600000.SH", views[i], i)], target) << i;
+    }
+    char previous[32];
+    std::snprintf(previous, sizeof previous, "|0|%s|", testkit::fixedC(targets[0], 2).c_str());
+    EXPECT_NE(service.orvaneText("type=43&id=" + ResearchService::viewId("600000.SH", views[1], 1)).find(previous),
+              std::string::npos);
     const std::string ratings = service.orvaneText("type=46&zelmcode=600000.SH");
     EXPECT_EQ(ratings.rfind("flag=1&type=46&list=", 0), 0u);
     EXPECT_EQ(static_cast<std::size_t>(std::count(ratings.begin(), ratings.end(), ';')) + 1,

@@ -204,6 +204,69 @@ TEST_F(FrameTest, AnObjectThatRemovesItselfInItsHandlerIsFreedWhenTheDispatchEnd
     EXPECT_FALSE(alive(hb));
 }
 
+// An object whose handler frees its whole frame, as a context menu's loop
+// does when its page closes meanwhile: the handler returns without touching
+// the object, which went with the frame.
+class FrameFreer : public THQBaseWidget {
+public:
+    explicit FrameFreer(std::function<void()> AFree) : free_(std::move(AFree)) {
+        SetID(1);
+        SetVisible(true);
+        SetControlRect({0, 0, 50, 50}, false);
+    }
+    bool OnLButtonDown(std::uint32_t, gfx::Point&) override { return Free(); }
+    bool OnLButtonUp(std::uint32_t, gfx::Point&) override { return Free(); }
+    bool OnLButtonDblClk(std::uint32_t, gfx::Point&) override { return Free(); }
+    bool OnRButtonDown(std::uint32_t, gfx::Point&) override { return Free(); }
+    bool OnRButtonUp(std::uint32_t, gfx::Point&) override { return Free(); }
+    bool OnMouseMove(std::uint32_t, gfx::Point&) override { return Free(); }
+
+private:
+    bool Free() {
+        const std::function<void()> free = free_;
+        free();
+        return true;
+    }
+    std::function<void()> free_;
+};
+
+// The frame freed by a handler of its message: the message ends without
+// touching it (its dispatch count, its lists, its drag state) and the
+// objects after the one that freed it hear nothing.
+TEST(FrameFreedInItsHandler, TheMessageEndsWithoutTouchingIt) {
+    using TMessage = void (TGraphicsFrame::*)(std::uint32_t, gfx::Point);
+    const struct {
+        const char* name;
+        TMessage send;
+        std::uint32_t keys;
+    } messages[] = {
+        {"right button up", &TGraphicsFrame::WMRButtonUp, 0},
+        {"right button down", &TGraphicsFrame::WMRButtonDown, 0},
+        {"left button down", &TGraphicsFrame::WMLButtonDown, MK_LBUTTON},
+        {"left button up", &TGraphicsFrame::WMLButtonUp, 0},
+        {"double click", &TGraphicsFrame::WMLButtonDblClk, MK_LBUTTON},
+        {"mouse move", &TGraphicsFrame::WMMouseMove, 0},
+    };
+    for (const auto& [name, send, keys] : messages) {
+        TestHost host{400, 300, true};
+        auto frame = std::make_unique<TestFrame>();
+        frame->AttachHost(&host);
+        std::vector<std::string> log;
+        auto* freer = new FrameFreer([&] { frame.reset(); });
+        auto* after = new Probe(2, &log);
+        after->SetControlRect({0, 0, 50, 50}, false);
+        ASSERT_TRUE(frame->AddGraphics(freer));
+        ASSERT_TRUE(frame->AddGraphics(after));
+        const std::uint32_t freerHandle = freer->Handle(), afterHandle = after->Handle();
+        TGraphicsFrame& f = *frame;
+        (f.*send)(keys, {10, 10});
+        EXPECT_FALSE(frame) << name;
+        EXPECT_TRUE(log.empty()) << name;
+        EXPECT_FALSE(alive(freerHandle)) << name;
+        EXPECT_FALSE(alive(afterHandle)) << name;
+    }
+}
+
 // A menu choice in one object's handler may show another in its place (the
 // intraday chart's K线图 turning the page to the K-line): the press that
 // chose it is not that object's too.

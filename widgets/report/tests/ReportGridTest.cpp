@@ -118,6 +118,27 @@ TEST_F(Grid, ARowHoldsExactlyOneCellPerColumnUntilAColumnJoins) {
     EXPECT_EQ(grid->GetItem(1, 6)->strText, "kept");
 }
 
+TEST_F(Grid, ReorderingMovesEachRowWithItsCellsAndRefusesWhatIsNoOrderOfTheRows) {
+    columns(2);
+    rows(7);
+    const auto firstCells = [&] {
+        std::vector<std::string> texts;
+        for (int r = 0; r < grid->Count(); ++r)
+            texts.push_back(grid->GetItem(r, 0)->strText);
+        return texts;
+    };
+    // Two cycles of three and a row that stays.
+    ASSERT_TRUE(grid->ReorderRows({2, 0, 1, 3, 6, 4, 5}));
+    EXPECT_EQ(firstCells(), (std::vector<std::string>{"r2c0", "r0c0", "r1c0", "r3c0", "r6c0", "r4c0", "r5c0"}));
+    EXPECT_EQ(grid->GetItem(0, 1)->strText, "r2c1");
+    const std::vector<std::string> before = firstCells();
+    for (const std::vector<int>& bad : {std::vector<int>{0, 0, 1, 2, 3, 4, 5}, std::vector<int>{0, 1, 2, 3, 4, 5},
+                                        std::vector<int>{0, 1, 2, 3, 4, 5, 7}}) {
+        EXPECT_FALSE(grid->ReorderRows(bad));
+        EXPECT_EQ(firstCells(), before);
+    }
+}
+
 TEST_F(Grid, ClearAndResetReportEachRowAndColumnInOrderAndKeepTheSortState) {
     columns(3);
     rows(3);
