@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/StartupList.h"
+#include "core/format/ZrFormat.h"
 #include "core/rtti/PublishedClass.h"
 #include "widgets/frame/HQBaseWidget.h"
 #include "widgets/frame/WidgetRegistry.h"
@@ -42,7 +43,7 @@ std::string valueText(const core::rtti::TPropInfo& p, const core::rtti::TPropVal
     if (const auto* i = std::get_if<std::int64_t>(&v))
         return p.Kind == core::rtti::TTypeKind::tkEnumeration ? p.EnumName(*i) : std::to_string(*i);
     if (const auto* d = std::get_if<double>(&v))
-        return std::to_string(*d);
+        return core::format::FormatFixed(*d, 6);
     if (const auto* s = std::get_if<std::string>(&v))
         return "\"" + *s + "\"";
     return "-";

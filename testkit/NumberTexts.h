@@ -1,6 +1,11 @@
 #pragma once
 
+#include <charconv>
+#include <cmath>
+#include <cstddef>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 // The texts every reader of a number in a text is tested on, each with the
@@ -52,5 +57,52 @@ inline constexpr TNumberText kNumberTexts[] = {
     {"0x10", std::nullopt},
     {"$10", std::nullopt},
 };
+
+// strtod, atof and std::stod as the C locale reads them, for tests that take
+// a number from a text the program showed or a server sent: a test process
+// adopts the user's locale as the program does (scripts/test-locale), and
+// the C library's own readers would then take "12.5" for 12.
+inline double strtodC(const char* AText, char** AEnd) {
+    const char* p = AText;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    const bool plus = *p == '+' && p[1] != '-';
+    std::string_view rest(p + (plus ? 1 : 0));
+    double v = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
+    const bool read = ec == std::errc() || ec == std::errc::result_out_of_range;
+    if (AEnd)
+        *AEnd = const_cast<char*>(read ? end : AText);
+    if (ec == std::errc::result_out_of_range) {
+        // As strtod: HUGE_VAL with the sign past a double's range, 0 below it.
+        const std::string_view number(rest.data(), static_cast<std::size_t>(end - rest.data()));
+        long double wide = 0;
+        bool huge = number.find("e-") == std::string_view::npos && number.find("E-") == std::string_view::npos;
+        if (std::from_chars(number.data(), number.data() + number.size(), wide).ec == std::errc())
+            huge = std::fabs(wide) > 1;
+        return std::copysign(huge ? HUGE_VAL : 0.0, rest.front() == '-' ? -1.0 : 1.0);
+    }
+    return read ? v : 0;
+}
+inline double atofC(const char* AText) { return strtodC(AText, nullptr); }
+inline double stodC(const std::string& AText) {
+    char* end = nullptr;
+    const double v = strtodC(AText.c_str(), &end);
+    if (end == AText.c_str())
+        throw std::invalid_argument("stodC: no number in '" + AText + "'");
+    return v;
+}
+
+// "%.<n>f" and "%.<n>g" as the C locale writes them (the same digits).
+inline std::string fixedC(double AValue, int ADecimals) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, AValue, std::chars_format::fixed, ADecimals);
+    return std::string(buf, static_cast<std::size_t>(r.ptr - buf));
+}
+inline std::string generalC(double AValue, int APrecision) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, AValue, std::chars_format::general, APrecision);
+    return std::string(buf, static_cast<std::size_t>(r.ptr - buf));
+}
 
 }  // namespace testkit

@@ -1,4 +1,5 @@
 #include "testkit/XlsxFixture.h"
+#include "testkit/NumberTexts.h"
 
 #include <zlib.h>
 
@@ -37,7 +38,7 @@ bool fixtureIsNumber(const std::string& text) {
     if (text.empty())
         return false;
     char* end = nullptr;
-    std::strtod(text.c_str(), &end);
+    testkit::strtodC(text.c_str(), &end);
     return end == text.c_str() + text.size();
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/WaitFor.h"
 
 namespace apptest::tour {
@@ -29,7 +30,7 @@ std::vector<double> FirstRates(const apptest::Rig& ARig) {
     std::vector<double> out;
     const std::string key = "report name=BP.FixedPricing zelmCode=050220.IB cashCurveRates=";
     for (const std::string& line : BondRequests(ARig, {key}))
-        out.push_back(std::strtod(line.c_str() + line.find(key) + key.size(), nullptr));
+        out.push_back(testkit::strtodC(line.c_str() + line.find(key) + key.size(), nullptr));
     return out;
 }
 

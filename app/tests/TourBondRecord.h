@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/tests/Screen.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/standin/BondWorld.h"
 #include "testkit/standin/Universe.h"
 
@@ -53,7 +54,7 @@ inline std::vector<std::vector<double>> TourRowNumbers(const Screen& AScreen, co
             std::string t = e->text;
             t.erase(std::remove(t.begin(), t.end(), ','), t.end());
             char* end = nullptr;
-            const double v = std::strtod(t.c_str(), &end);
+            const double v = testkit::strtodC(t.c_str(), &end);
             if (!t.empty() && end == t.c_str() + t.size() && std::isfinite(v))
                 numbers.push_back(v);
         }

@@ -1,5 +1,6 @@
 // The quotes' walk: its K-line and intraday chart steps.
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 
 namespace apptest::tour {
 
@@ -53,7 +54,7 @@ void Tour::BreadthIndicatorPane() {
             const bool valued = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
                 if (t.size() < 3 || t.front() != ':' || t.back() != '%')
                     return false;
-                const double v = std::atof(t.c_str() + 1);
+                const double v = testkit::atofC(t.c_str() + 1);
                 return v > 0 && v < 100;
             });
             if (has("上涨个股数比例") && has("100.00%") && valued)
@@ -199,7 +200,7 @@ void Tour::MinuteCycleBasisPane() {
             const auto value = [&](const std::string& AName) {
                 for (const std::string& t : texts)
                     if (t.rfind(AName + ":", 0) == 0)
-                        return std::atof(t.c_str() + AName.size() + 1);
+                        return testkit::atofC(t.c_str() + AName.size() + 1);
                 return 0.0;
             };
             // The bands are the 240-bar basis average times 1.4 and 0.4, so

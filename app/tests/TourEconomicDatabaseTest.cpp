@@ -1,5 +1,6 @@
 // The walk through the economic database.
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 
 namespace apptest::tour {
 
@@ -519,7 +520,7 @@ void Tour::WalkTheChartDialogs() {
             if (t->rect.left > AChart.rect.left + AChart.rect.width() / 8 || t->text.empty())
                 continue;
             char* end = nullptr;
-            const double v = std::strtod(t->text.c_str(), &end);
+            const double v = testkit::strtodC(t->text.c_str(), &end);
             if (end && *end == '\0')
                 labels.push_back({t->rect.top, v});
         }

@@ -1,5 +1,6 @@
 // The end-to-end walks' shared helpers and steps.
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -205,7 +206,7 @@ std::vector<std::vector<std::string>> WorkbookSheetCells(const std::string& AStr
             double v = 0;
             std::memcpy(&v, data.data() + 6, sizeof v);
             char text[32];
-            std::snprintf(text, sizeof text, "%.15g", v);
+            std::snprintf(text, sizeof text, "%s", testkit::generalC(v, 15).c_str());
             cells[{row, col}] = text;
         }
     }

@@ -1,5 +1,6 @@
 // The quotes' walk: its news, information page, alerts and pad steps.
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 
 #include <cstdio>
 
@@ -202,7 +203,7 @@ double SharePrice(const Screen& AScreen) {
         return 0;
     const std::vector<std::string> texts = AScreen.texts(*book);
     const auto bid = std::find(texts.begin(), texts.end(), "买一");
-    return bid == texts.end() || bid + 1 == texts.end() ? 0 : std::atof((bid + 1)->c_str());
+    return bid == texts.end() || bid + 1 == texts.end() ? 0 : testkit::atofC((bid + 1)->c_str());
 }
 
 }  // namespace
@@ -248,8 +249,8 @@ void Tour::PriceAlerts() {
     char above[16] = {}, below[16] = {};
     bool passed = false;
     for (int attempt = 0; attempt < 4 && !passed; ++attempt) {
-        std::snprintf(above, sizeof above, "%.2f", price - 0.05);
-        std::snprintf(below, sizeof below, "%.2f", price - 0.10);
+        std::snprintf(above, sizeof above, "%s", testkit::fixedC(price - 0.05, 2).c_str());
+        std::snprintf(below, sizeof below, "%s", testkit::fixedC(price - 0.10, 2).c_str());
         if (attempt > 0)
             display->Key(keys::Left);  // back to the first level's column
         display->Type(above);
@@ -265,7 +266,7 @@ void Tour::PriceAlerts() {
         });
         // (The last trade is at the best bid or a step above it.)
         const double now = SharePrice(s);
-        passed = now - 0.015 > std::atof(above);
+        passed = now - 0.015 > testkit::atofC(above);
         price = now;
     }
     // Esc leaves, saving the item and watching its code: the price above
@@ -290,8 +291,9 @@ void Tour::PriceAlerts() {
         const std::size_t gap = label->text.find("  ");
         if (gap == std::string::npos || !label->text.ends_with("%"))
             continue;
-        const double hinted = std::stod(label->text), change = std::stod(label->text.substr(gap + 2));
-        priced = (rose ? hinted > std::atof(above) : hinted < std::atof(below)) && change > -10.5 && change < 10.5;
+        const double hinted = testkit::stodC(label->text), change = testkit::stodC(label->text.substr(gap + 2));
+        priced =
+            (rose ? hinted > testkit::atofC(above) : hinted < testkit::atofC(below)) && change > -10.5 && change < 10.5;
     }
     EXPECT_TRUE(priced) << s.raw();
 }

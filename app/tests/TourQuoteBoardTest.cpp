@@ -4,6 +4,7 @@
 // its quotes move, and Enter opens the highlighted row however it became
 // highlighted.
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 
 #include <cstdio>
 #include <tuple>
@@ -22,7 +23,7 @@ struct MinuteStrip {
 
 std::optional<double> Number(const std::string& AText) {
     char* end = nullptr;
-    const double v = std::strtod(AText.c_str(), &end);
+    const double v = testkit::strtodC(AText.c_str(), &end);
     if (end == AText.c_str())
         return std::nullopt;
     return v;
@@ -140,7 +141,7 @@ std::string Joined(const std::vector<double>& AValues) {
     std::string out;
     for (double v : AValues) {
         char one[32];
-        std::snprintf(one, sizeof one, "%.2f ", v);
+        std::snprintf(one, sizeof one, "%s ", testkit::fixedC(v, 2).c_str());
         out += one;
     }
     return out;
@@ -170,7 +171,7 @@ TEST_F(NewcomerTour, EachSharesIntradayStripShowsItsOwnChangeInItsColour) {
         const std::optional<MinuteStrip> strip = StripOf(s);
         ASSERT_TRUE(strip) << s.raw();
         EXPECT_EQ(StripFault(*strip), "") << code << "\n" << s.raw();
-        changes.insert(std::to_string(strip->change) + "/" + std::to_string(strip->percent));
+        changes.insert(testkit::fixedC(strip->change, 6) + "/" + testkit::fixedC(strip->percent, 6));
         // The change in the price's colour: both rose or both fell, read
         // off a picture taken between two screens that show the same strip
         // (a quote coming meanwhile may move its texts).

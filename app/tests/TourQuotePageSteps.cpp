@@ -1,5 +1,6 @@
 // The quotes' walk: its rankings, deal list tabs, futures and world markets' steps.
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 
 namespace apptest::tour {
 
@@ -367,7 +368,7 @@ void Tour::ForexAndSignalSteps() {
         for (const std::string& t : s.texts(*trades)) {
             times += t.size() == 8 && t[2] == ':' && t[5] == ':';
             if (isRate(t))
-                prices.push_back(std::stod(t));
+                prices.push_back(testkit::stodC(t));
         }
         if (times < 10 || prices.size() < static_cast<std::size_t>(times))
             return false;
@@ -534,13 +535,13 @@ bool F7PricesBelowTheirTargets(const Screen& AScreen, std::string& AWhy) {
             if (std::abs(t->rect.centreY() - code->rect.centreY()) >= 5 || !isNumber(t->text))
                 continue;
             if (t->rect.right > price->rect.centreX() && t->rect.right <= target->rect.left)
-                now = std::stod(t->text);
+                now = testkit::stodC(t->text);
             else if (t->rect.right > target->rect.left && t->rect.right <= date->rect.left)
-                goal = std::stod(t->text);
+                goal = testkit::stodC(t->text);
         }
         if (now <= 0 || goal <= 0 || goal / now <= 1.0 || goal / now >= 1.6) {
-            AWhy = "the row of " + code->text + " shows the price " + std::to_string(now) + " under the target " +
-                   std::to_string(goal);
+            AWhy = "the row of " + code->text + " shows the price " + testkit::fixedC(now, 6) + " under the target " +
+                   testkit::fixedC(goal, 6);
             return false;
         }
         ++rows;

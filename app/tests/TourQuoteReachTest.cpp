@@ -2,6 +2,7 @@
 // header with the board's figures, years of weekly bars, and the share's
 // information page with the sections a user reads there.
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 
 #include <chrono>
 #include <cstdio>
@@ -94,7 +95,7 @@ std::pair<double, double> PriceRange(const Screen& AScreen) {
             const std::string& t = e->text;
             const std::string digits = t.rfind("\u2190", 0) == 0 ? t.substr(3) : t;  // "←15.13"
             char* end = nullptr;
-            const double v = std::strtod(digits.c_str(), &end);
+            const double v = testkit::strtodC(digits.c_str(), &end);
             if (end == digits.c_str() || *end != 0 || digits.find('.') == std::string::npos)
                 continue;
             low = low == 0 ? v : std::min(low, v);
@@ -137,7 +138,7 @@ TEST_F(Tour, ANewcomerReadsAShareHeaderHistoryAndInformation) {
             if (t.find("++") != std::string::npos)
                 return false;
         const std::string turnover = TextAfter(s, *flow, "换手");
-        return turnover.ends_with("%") && std::atof(turnover.c_str()) > 0;
+        return turnover.ends_with("%") && testkit::atofC(turnover.c_str()) > 0;
     });
     for (const ScreenEntry* strip : PageObjects(s, "TShortNameCodeCtl"))
         for (const std::string& t : s.texts(*strip))
@@ -386,7 +387,7 @@ double NumberAfter(const Screen& AScreen, const ScreenEntry& APane, const std::s
             const std::string rest = texts[i].size() > ALabel.size() ? texts[i].substr(ALabel.size())
                                      : i + 1 < texts.size()          ? texts[i + 1]
                                                                      : std::string();
-            return std::atof(rest.c_str());
+            return testkit::atofC(rest.c_str());
         }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The walk through the quotes: smart input, pages, charts, screener, news,
 // pad and alerts.
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 
 namespace apptest::tour {
 
@@ -29,7 +30,7 @@ std::vector<double> ColumnValues(const Screen& AScreen, const ScreenEntry& ABoar
             t->rect.centreX() < header->rect.left - 30 || t->rect.centreX() > header->rect.right + 30)
             continue;
         try {
-            out.push_back(std::stod(t->text));
+            out.push_back(testkit::stodC(t->text));
         } catch (const std::exception&) {}
     }
     return out;
@@ -515,7 +516,7 @@ TEST_F(Tour, AUserWalksThroughTheQuotes) {
         const std::vector<std::string> f = fields(row);
         ASSERT_EQ(f.size(), 6u) << row;
         EXPECT_EQ(f[1].size(), 6u) << row;
-        EXPECT_TRUE(std::stod(f[3]) > 0 && std::stod(f[3]) <= 15 && std::stod(f[5]) <= 3) << row;
+        EXPECT_TRUE(testkit::stodC(f[3]) > 0 && testkit::stodC(f[3]) <= 15 && testkit::stodC(f[5]) <= 3) << row;
         // In the catalogue's display format: two decimals.
         for (std::size_t i = 3; i < f.size(); ++i)
             EXPECT_EQ(f[i].find('.') + 3, f[i].size()) << row;

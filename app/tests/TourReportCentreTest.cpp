@@ -1,5 +1,6 @@
 // The walk through the report centre and its calculators.
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 
 namespace apptest::tour {
 
@@ -63,7 +64,7 @@ std::map<std::string, double> BetaFigures(const Screen& s) {
         if (s.shows(*g, "R-Square") && !s.textCell("-", g)) {
             const std::vector<const ScreenEntry*> cells = s.textEntries(*g);
             for (std::size_t i = 0; i + 1 < cells.size(); ++i)
-                figures[cells[i]->text] = std::atof(cells[i + 1]->text.c_str());
+                figures[cells[i]->text] = testkit::atofC(cells[i + 1]->text.c_str());
         }
     return figures;
 }
@@ -616,7 +617,7 @@ void Tour::WarrantCalculatorSteps() {
                 (!edit || e->rect.left < edit->rect.left))
                 edit = e;
         try {
-            return edit ? std::stod(edit->text) : std::nan("");
+            return edit ? testkit::stodC(edit->text) : std::nan("");
         } catch (const std::exception&) {
             return std::nan("");
         }

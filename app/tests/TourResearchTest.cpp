@@ -15,6 +15,7 @@
 #include <QImage>
 
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 
 namespace apptest::tour {
 
@@ -319,7 +320,7 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
     const auto band = [](const std::vector<std::string>& ATexts, const char* ALabel) -> std::optional<double> {
         for (const std::string& t : ATexts)
             if (t.rfind(ALabel, 0) == 0 && t.ends_with("元"))
-                return std::strtod(t.c_str() + std::strlen(ALabel), nullptr);
+                return testkit::strtodC(t.c_str() + std::strlen(ALabel), nullptr);
         return std::nullopt;
     };
     const auto targetRows = [](const Screen& s) {
@@ -341,8 +342,8 @@ TEST_F(Tour, TheResearchMenuOpensTheHomePage) {
             return false;
         // The band's highest and lowest prices are institutions' targets.
         char high[32], low[32];
-        std::snprintf(high, sizeof high, " %.2f ", *band(texts, "最高目标价:"));
-        std::snprintf(low, sizeof low, " %.2f ", *band(texts, "最低目标价:"));
+        std::snprintf(high, sizeof high, " %s ", testkit::fixedC(*band(texts, "最高目标价:"), 2).c_str());
+        std::snprintf(low, sizeof low, " %s ", testkit::fixedC(*band(texts, "最低目标价:"), 2).c_str());
         const std::vector<const ScreenEntry*> rows = targetRows(s);
         const auto carries = [&](const char* AFigure) {
             return std::any_of(rows.begin(), rows.end(),

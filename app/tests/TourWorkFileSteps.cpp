@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/tests/TourKit.h"
+#include "testkit/NumberTexts.h"
 
 namespace apptest::tour {
 
@@ -111,7 +112,7 @@ bool KovraGridValues(const Screen& AScreen, const std::string& ATitle, std::map<
         if (f.size() < 3 || f[1].size() < 4 || f[2].empty())
             continue;
         try {
-            AValues[f[1]] = std::stod(f[2]);
+            AValues[f[1]] = testkit::stodC(f[2]);
         } catch (const std::exception&) {
             return false;
         }

@@ -36,7 +36,7 @@ std::string_view trimmed(std::string_view s) { return platform::text::trimContro
 // StrToInt: a 32-bit integer text, or EConvertError.
 std::int32_t strToInt(std::string_view s) {
     s = trimmed(s);
-    if (const std::optional<std::int32_t> v = platform::text::parseInt32(s))
+    if (const std::optional<std::int32_t> v = platform::text::parseIntOrHex32(s))
         return *v;
     throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
 }

@@ -105,7 +105,7 @@ std::int32_t GetXMLDOMAttrInt(pugi::xml_node node, std::string_view name, std::i
     const pugi::xml_attribute a = findAttr(node, name);
     if (!a)
         return def;
-    return platform::text::parseInt32(a.value()).value_or(def);
+    return platform::text::parseIntOrHex32(a.value()).value_or(def);
 }
 
 std::string GetXMLDOMNodeValueDef(pugi::xml_node node, std::string_view def) {
@@ -163,7 +163,7 @@ std::int32_t GetXmlAttrInt(pugi::xml_node node, std::string_view name, std::int3
     const pugi::xml_attribute a = findAttr(node, name);
     if (!a)
         return def;
-    const auto v = platform::text::parseInt32(a.value());
+    const auto v = platform::text::parseIntOrHex32(a.value());
     if (!v)
         throw EConvertError(std::string("'") + a.value() + "' is not a valid integer value");
     return *v;

@@ -19,9 +19,9 @@ namespace {
 // Far above any option file; a larger file is not an option file.
 constexpr std::size_t kMaxOptionFileBytes = 1 << 20;
 
-// The file is the old client's key=value file, whose integers may be
-// hexadecimal ("$10") as its ini files' are.
-std::optional<int> toInt(std::string_view s) { return platform::text::parseIniInt32(s); }
+// An option file holds key=value lines whose integers may be hexadecimal
+// ("$10"), as an ini file's may.
+std::optional<int> toInt(std::string_view s) { return platform::text::parseIntOrHex32(s); }
 
 }  // namespace
 

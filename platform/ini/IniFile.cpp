@@ -197,7 +197,7 @@ int64_t IniFile::readInt(std::string_view section, std::string_view key, int64_t
     const Line* l = keyLine(section, key);
     if (!l)
         return def;
-    return text::parseIniInt64(l->value).value_or(def);
+    return text::parseIntOrHex64(l->value).value_or(def);
 }
 
 bool IniFile::readBool(std::string_view section, std::string_view key, bool def) const {
@@ -206,7 +206,7 @@ bool IniFile::readBool(std::string_view section, std::string_view key, bool def)
         return def;
     // Only an integer counts: any other text ("True" included) gives the
     // default.
-    if (const std::optional<int32_t> n = text::parseIniInt32(l->value))
+    if (const std::optional<int32_t> n = text::parseIntOrHex32(l->value))
         return *n != 0;
     return def;
 }

@@ -447,8 +447,8 @@ std::optional<std::int64_t> parseInteger(std::string_view s, std::int64_t min, s
 }
 std::optional<std::int64_t> parseInt64(std::string_view s) { return toInteger<std::int64_t>(s, false); }
 std::optional<std::int32_t> parseInt32(std::string_view s) { return toInteger<std::int32_t>(s, false); }
-std::optional<std::int64_t> parseIniInt64(std::string_view s) { return toInteger<std::int64_t>(s, true); }
-std::optional<std::int32_t> parseIniInt32(std::string_view s) { return toInteger<std::int32_t>(s, true); }
+std::optional<std::int64_t> parseIntOrHex64(std::string_view s) { return toInteger<std::int64_t>(s, true); }
+std::optional<std::int32_t> parseIntOrHex32(std::string_view s) { return toInteger<std::int32_t>(s, true); }
 
 std::optional<double> parseDecimal(std::string_view s) {
     s = trim(s, " \t\r\n");

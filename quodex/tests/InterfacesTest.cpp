@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "quodex/tests/QuodexFixture.h"
+#include "testkit/NumberTexts.h"
 
 namespace quodex::test {
 namespace {
@@ -134,8 +135,8 @@ std::string Show(const Info& i) {
     return platform::text::utf16ToUtf8(i.typeCode + u" " + i.suffix + u" " + i.indexCode + u" " + i.sector + u" " +
                                        i.hisDir + u" " + i.city) +
            " id " + std::to_string(i.id) + " clean " + std::to_string(i.clean) + " periods " +
-           ::testing::PrintToString(i.periods) + " divs " + std::to_string(i.hisDiv) + "/" + std::to_string(i.realDiv) +
-           (i.global ? " global" : "");
+           ::testing::PrintToString(i.periods) + " divs " + testkit::fixedC(i.hisDiv, 6) + "/" +
+           testkit::fixedC(i.realDiv, 6) + (i.global ? " global" : "");
 }
 
 TEST_F(Interfaces, AnInformationObjectCarriesItsTypeAndTheCodesOwnOverrides) {

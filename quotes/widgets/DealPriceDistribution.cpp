@@ -1,4 +1,5 @@
 #include "quotes/widgets/DealPriceDistribution.h"
+#include "core/format/ZrFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ bool TDealPriceDistribution::Collect(std::span<const TDistributionTick> ticks) {
     const bool changed = iLastDataLen < L;
     for (std::size_t i = iLastDataLen; i < L; ++i) {
         const TDistributionTick& t = ticks[i];
-        const std::string key = m_format ? m_format(t.price) : std::to_string(t.price);
+        const std::string key = m_format ? m_format(t.price) : core::format::FormatFixed(t.price, 6);
         auto [it, inserted] = m_index.try_emplace(key, m_items.size());
         if (inserted)
             m_items.push_back(TDealPriceDataItem{.Price = t.price});

@@ -473,7 +473,7 @@ std::int64_t ToInt64(const Variant& AValue) {
     if (v.isOrdinal())
         return v.type() == VarType::Boolean ? (v.boolValue() ? -1 : 0) : v.rawInt();
     if (v.isText()) {
-        if (const auto i = platform::text::parseInt64(U8(trimBlanks(v.text()))))
+        if (const auto i = platform::text::parseIntOrHex64(U8(trimBlanks(v.text()))))
             return *i;
         if (const auto d = FloatTextValue(v.text()))
             return RoundToInt64(*d);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/Universe.h"
 
@@ -70,7 +71,7 @@ std::string parameter(const std::string& ACommand, const std::string& AName) {
 
 std::string twoDecimals(double AValue) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", AValue);
+    std::snprintf(text, sizeof text, "%s", testkit::fixedC(AValue, 2).c_str());
     return text;
 }
 

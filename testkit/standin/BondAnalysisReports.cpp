@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/BondService.h"
 #include "testkit/standin/BondWorld.h"
@@ -30,7 +31,7 @@ std::string gbk(const std::string& AText) { return platform::text::utf8ToCp936(A
 
 std::string num(double v, int ADecimals) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", ADecimals, v);
+    std::snprintf(buf, sizeof buf, "%s", testkit::fixedC(v, ADecimals).c_str());
     return buf;
 }
 
@@ -58,7 +59,7 @@ std::optional<double> number(const std::string& AText) {
     if (AText.empty())
         return std::nullopt;
     char* end = nullptr;
-    const double v = std::strtod(AText.c_str(), &end);
+    const double v = testkit::strtodC(AText.c_str(), &end);
     if (end != AText.c_str() + AText.size() || !std::isfinite(v))
         return std::nullopt;
     return v;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/BondCalculatorReports.h"
 #include "testkit/standin/BondService.h"
@@ -73,7 +74,7 @@ std::optional<double> number(const std::map<std::string, std::string>& AValues, 
     std::string text = it->second;
     text.erase(std::remove(text.begin(), text.end(), ','), text.end());
     char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
+    const double v = testkit::strtodC(text.c_str(), &end);
     if (!end || *end != '\0' || !std::isfinite(v) || std::fabs(v) > 1e12)
         return std::nullopt;
     return v;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/XlsxFixture.h"
 #include "testkit/standin/BondService.h"
@@ -372,7 +373,7 @@ void addYieldCurves(BondService& AService) {
         const int to = std::min(bondDayNumberOf(param("eDate"), latest), latest);
         std::vector<double> years;
         for (const std::string& part : platform::text::splitText(param("yearSpace"), ','))
-            if (const double y = std::atof(part.c_str() + (part.rfind('\'', 0) == 0 ? 1 : 0));
+            if (const double y = testkit::atofC(part.c_str() + (part.rfind('\'', 0) == 0 ? 1 : 0));
                 y > 0 && years.size() < 200)
                 years.push_back(y);
         if (years.empty())

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/BondService.h"
 #include "testkit/standin/BondWorld.h"
@@ -306,8 +307,9 @@ public:
         if (found.size() == 1) {
             const WorldBond* w = FWorld->Find(found[0]->code);
             char line[160];
-            std::snprintf(line, sizeof line, "\n票面利率：%.2f%%\n剩余年限：%.2f年\n债券评级：%s", w->coupon,
-                          w->Years(BondWorldToday()), w->rating.c_str());
+            std::snprintf(line, sizeof line, "\n票面利率：%s%%\n剩余年限：%s年\n债券评级：%s",
+                          testkit::fixedC(w->coupon, 2).c_str(), testkit::fixedC(w->Years(BondWorldToday()), 2).c_str(),
+                          w->rating.c_str());
             text = found[0]->name + "（" + found[0]->code + "）" + line;
         }
         return pelmo::reportAnswer(pelmo::encodeTextReport({"hint"}, {{utf8ToCp936(text)}}));
@@ -926,12 +928,13 @@ std::string MarketRatePage(std::uint64_t ASeed) {
     Rng rng(mix(ASeed, "marketrate"));
     auto rate = [&](double ABase) {
         char text[16];
-        std::snprintf(text, sizeof text, "%.4f", ABase + rng.normal() * 0.02);
+        std::snprintf(text, sizeof text, "%s", testkit::fixedC(ABase + rng.normal() * 0.02, 4).c_str());
         return std::string(text);
     };
     auto bp = [&] {
         char text[16];
-        std::snprintf(text, sizeof text, "%+.2f", rng.normal() * 3.0);
+        const double change = rng.normal() * 3.0;
+        std::snprintf(text, sizeof text, "%s%s", change >= 0 ? "+" : "", testkit::fixedC(change, 2).c_str());
         return std::string(text);
     };
     std::string html =

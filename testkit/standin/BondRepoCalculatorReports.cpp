@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/BondService.h"
 #include "testkit/standin/BondWorld.h"
@@ -76,7 +77,7 @@ double number(const Values& AValues, const std::string& AName, double ADefault) 
     if (it == AValues.end() || it->second.empty())
         return ADefault;
     char* end = nullptr;
-    const double v = std::strtod(it->second.c_str(), &end);
+    const double v = testkit::strtodC(it->second.c_str(), &end);
     return end && *end == '\0' && std::isfinite(v) && v > -1e8 ? v : ADefault;
 }
 

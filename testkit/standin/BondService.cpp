@@ -11,6 +11,7 @@
 
 #include "outside/tools/Tools.h"
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/XlsxFixture.h"
 #include "testkit/standin/BondAnalysisReports.h"
@@ -306,7 +307,7 @@ std::optional<BondService::Report> BondService::hint(const BondCommand& ACommand
         char years[32] = "－";
         std::string rating = "－";
         if (const WorldBond* w = FWorld->Find(s.code)) {
-            std::snprintf(years, sizeof years, "%.2f", w->Years(BondWorldToday()));
+            std::snprintf(years, sizeof years, "%s", testkit::fixedC(w->Years(BondWorldToday()), 2).c_str());
             rating = w->rating;
         }
         text = s.name + "（" + s.code + "）\n信用评级：" + rating + "\n剩余年限：" + years + "年";
@@ -321,7 +322,7 @@ double bondTradeFee(const std::map<std::string, std::string>& AKeys, double AAmo
         if (it == AKeys.end() || it->second.empty())
             return 0.0;
         char* end = nullptr;
-        const double v = std::strtod(it->second.c_str(), &end);
+        const double v = testkit::strtodC(it->second.c_str(), &end);
         return end == it->second.c_str() + it->second.size() && std::isfinite(v) && v >= 0 && v < 1e9 ? v : 0.0;
     };
     const double a = std::fabs(AAmount);

@@ -11,6 +11,7 @@
 
 #include "platform/text/Text.h"
 #include "testkit/HttpServer.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/ServerClock.h"
 #include "testkit/standin/KovraService.h"
@@ -62,7 +63,7 @@ const Security* CalcFind(const std::vector<Security>& AShares, const std::string
 
 std::string CalcFixed(double AValue, int ADecimals = 2) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", ADecimals, AValue);
+    std::snprintf(text, sizeof text, "%s", testkit::fixedC(AValue, ADecimals).c_str());
     return text;
 }
 
@@ -230,7 +231,7 @@ std::string BetaFigures(const std::string& ACommand, const Security& AStock, uin
             value = BetaAdjusted(fit.beta);
         else if (unlevered) {
             value = BetaUnlevered(fit.beta, BetaLeverage(AStock, ASeed, std::atoi(args[7].c_str()),
-                                                         std::strtod(args[6].c_str(), nullptr)));
+                                                         testkit::strtodC(args[6].c_str(), nullptr)));
             if (name == "s_risk_betaunleveragedadjusted")
                 value = BetaAdjusted(value);
         } else if (name == "s_risk_alpha")
@@ -279,7 +280,7 @@ std::string IndustryBeta(const std::string& ACommand, const std::vector<Security
         std::atoi(CalcParam(ACommand, "period").c_str()), std::atoi(CalcParam(ACommand, "calcType").c_str())};
     const std::vector<quote::Bar> indexBars = BetaBars(ABars, CalcParam(ACommand, "indexCode"));
     const int leverage = std::atoi(CalcParam(ACommand, "unleveragedType").c_str());
-    const double percent = std::strtod(CalcParam(ACommand, "customValue").c_str(), nullptr);
+    const double percent = testkit::strtodC(CalcParam(ACommand, "customValue").c_str(), nullptr);
     const int weighting = std::atoi(CalcParam(ACommand, "avgType").c_str());
     struct Member {
         double weight, beta, adjusted, unlevered, unleveredAdjusted;
@@ -372,7 +373,7 @@ std::string WaccInit(const Security& AStock, uint64_t ASeed, const DayBarsOf& AB
 }
 
 std::string WaccCalc(const std::string& ACommand) {
-    const auto num = [&](const char* AKey) { return std::strtod(CalcParam(ACommand, AKey).c_str(), nullptr); };
+    const auto num = [&](const char* AKey) { return testkit::strtodC(CalcParam(ACommand, AKey).c_str(), nullptr); };
     const double common = num("CommonStockPrice"), preferred = num("PreferenceStockPrice");
     const double shortDebt = num("ShortTermDebt"), longDebt = num("LongTermDebt");
     const double total = common + preferred + shortDebt + longDebt;
@@ -411,7 +412,7 @@ std::string SifaGrid(const std::string& ACommand, const std::vector<Security>& A
     Rng rng(mix(ASeed, "sifa" + part));
     if (part == "error") {
         for (int d = 1; d <= 20; ++d)
-            rows.push_back({"2025-03-" + std::to_string(d + 9), std::to_string(rng.between(1, 90) / 1000.0)});
+            rows.push_back({"2025-03-" + std::to_string(d + 9), testkit::fixedC(rng.between(1, 90) / 1000.0, 6)});
         return pelmo::encodeTextReport({"日期", "追踪误差"}, rows);
     }
     if (part == "chart") {
@@ -421,7 +422,7 @@ std::string SifaGrid(const std::string& ACommand, const std::vector<Security>& A
     }
     const std::size_t step = std::max<std::size_t>(1, AShares.size() / 30);
     for (std::size_t i = 0; i < AShares.size() && rows.size() < 30; i += step)
-        rows.push_back({AShares[i].code, CalcCp936(AShares[i].name), std::to_string(rng.between(10, 500) / 100.0)});
+        rows.push_back({AShares[i].code, CalcCp936(AShares[i].name), testkit::fixedC(rng.between(10, 500) / 100.0, 6)});
     if (part == "result") {
         rows.push_back({CalcCp936("合计"), "", "100"});
         rows.push_back({CalcCp936("样本外"), "", "TE=0.0123"});
@@ -489,11 +490,11 @@ std::vector<double> ddmSlots(const std::string& AText, double AOwn) {
     const std::size_t first = AText.find(';');
     const std::size_t second = first == std::string::npos ? std::string::npos : AText.find(';', first + 1);
     if (bar != std::string::npos && first != std::string::npos && AText.substr(bar + 1, first - bar - 1) == "0")
-        out[0] = std::atof(AText.substr(0, bar).c_str());
+        out[0] = testkit::atofC(AText.substr(0, bar).c_str());
     if (first != std::string::npos)
-        out[1] = std::atof(AText.substr(first + 1, second - first - 1).c_str());
+        out[1] = testkit::atofC(AText.substr(first + 1, second - first - 1).c_str());
     if (second != std::string::npos)
-        out[2] = std::atof(AText.substr(second + 1).c_str());
+        out[2] = testkit::atofC(AText.substr(second + 1).c_str());
     return out;
 }
 
@@ -504,7 +505,7 @@ std::vector<double> ddmTriple(const std::string& AText, double AOwn) {
         const std::size_t end = AText.find(';', start);
         const std::string part = AText.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!part.empty())
-            out[static_cast<std::size_t>(i)] = std::atof(part.c_str());
+            out[static_cast<std::size_t>(i)] = testkit::atofC(part.c_str());
         if (end == std::string::npos)
             break;
         start = end + 1;
@@ -603,13 +604,13 @@ std::string WarrantReport(const std::string& ACommand, const std::vector<Securit
         return CalcRow({s->code, s->name, CalcFixed(static_cast<double>(s->basePrice) / 100.0), "CNY"});
     }
     if (ACommand.rfind("report name=Stock.Warrants.WarrantCalculator ", 0) == 0) {
-        const double S = std::atof(CalcParam(ACommand, "stockPrice").c_str());
-        const double W = std::atof(CalcParam(ACommand, "warrantPrice").c_str());
-        const double K = std::atof(CalcParam(ACommand, "exercisePrice").c_str());
-        const double ratio = std::max(std::atof(CalcParam(ACommand, "exerciseProportion").c_str()), 0.0001);
+        const double S = testkit::atofC(CalcParam(ACommand, "stockPrice").c_str());
+        const double W = testkit::atofC(CalcParam(ACommand, "warrantPrice").c_str());
+        const double K = testkit::atofC(CalcParam(ACommand, "exercisePrice").c_str());
+        const double ratio = std::max(testkit::atofC(CalcParam(ACommand, "exerciseProportion").c_str()), 0.0001);
         const bool call = CalcParam(ACommand, "exerciseMethod") != "2";
-        const double r = std::atof(CalcParam(ACommand, "riskFreeInterestRate").c_str()) / 100.0;
-        const double vol = std::max(std::atof(CalcParam(ACommand, "historicVolatility").c_str()), 1.0) / 100.0;
+        const double r = testkit::atofC(CalcParam(ACommand, "riskFreeInterestRate").c_str()) / 100.0;
+        const double vol = std::max(testkit::atofC(CalcParam(ACommand, "historicVolatility").c_str()), 1.0) / 100.0;
         const std::string from = CalcParam(ACommand, "analysisDate"), to = CalcParam(ACommand, "maturityDate");
         // Calendar days from the analysis date to maturity.
         const auto day = [](const std::string& AYmd) { return testkit::dayOf(std::atoi(AYmd.substr(0, 8).c_str())); };

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/BondService.h"
 #include "testkit/standin/BondWorld.h"
@@ -56,7 +57,7 @@ std::optional<double> cbaNumber(const BondCommand& c, const char* AKey) {
     if (text.empty())
         return std::nullopt;
     char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
+    const double v = testkit::strtodC(text.c_str(), &end);
     if (end != text.c_str() + text.size() || !std::isfinite(v))
         return std::nullopt;
     return v;

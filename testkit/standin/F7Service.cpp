@@ -6,6 +6,7 @@
 
 #include "core/xml/XmlHelpers.h"
 #include "platform/text/Base64.h"
+#include "testkit/NumberTexts.h"
 
 namespace testkit::standin {
 
@@ -80,7 +81,8 @@ std::vector<F7Member> F7Service::members(const std::string& sectorId) const {
             m.date = f7Date(bars[bars.size() > back ? bars.size() - 1 - back : 0].date);
             const double close = static_cast<double>(bars.back().close) / 100.0;
             char price[32];
-            std::snprintf(price, sizeof price, "%.2f", close * (1.15 + 0.03 * static_cast<double>((i + 1) % 6)));
+            std::snprintf(price, sizeof price, "%s",
+                          testkit::fixedC(close * (1.15 + 0.03 * static_cast<double>((i + 1) % 6)), 2).c_str());
             m.targetPrice = price;
         }
         out.push_back(std::move(m));

@@ -14,6 +14,7 @@
 
 #include "core/xml/XmlHelpers.h"
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/ServerClock.h"
 #include "testkit/standin/BondWorld.h"
 #include "testkit/standin/InfoPage.h"
@@ -319,8 +320,8 @@ std::string stockMainFigures(const Context& c) {
         const double eps = static_cast<double>(f.net) * 100.0 / static_cast<double>(company.totalShares());
         const double bps = static_cast<double>(f.equity) * 100.0 / static_cast<double>(company.totalShares());
         char epsText[32], bpsText[32];
-        std::snprintf(epsText, sizeof epsText, "%.4f", eps);
-        std::snprintf(bpsText, sizeof bpsText, "%.4f", bps);
+        std::snprintf(epsText, sizeof epsText, "%s", testkit::fixedC(eps, 4).c_str());
+        std::snprintf(bpsText, sizeof bpsText, "%s", testkit::fixedC(bps, 4).c_str());
         rows += record({{"报告期", period(end)}},
                        field("基本每股收益", "float", epsText, {{"unit", "元"}}) +
                            field("每股净资产", "float", bpsText, {{"unit", "元"}}) +

@@ -1,5 +1,6 @@
 #include "testkit/standin/KovraService.h"
 
+#include "testkit/NumberTexts.h"
 #include "testkit/ServerClock.h"
 
 #include <zlib.h>
@@ -911,7 +912,8 @@ KovraService::KovraService(HttpServer& AServer, const fs::path& AWork) : work_(A
                     const std::chrono::sys_days release = dayOf(now.date) + std::chrono::days(1 + shown * 2);
                     const std::string day = std::to_string(dateOf(release));
                     char figure[32];
-                    std::snprintf(figure, sizeof figure, "%.2f", calendar ? last : last * 1.02);
+                    std::snprintf(figure, sizeof figure, "%s",
+                                  testkit::fixedC(calendar ? last : last * 1.02, 2).c_str());
                     rows += "<tr><td>" + day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6) + "</td><td>" +
                             (chinese ? n.chinese : n.english) + "</td><td>" + figure + "</td></tr>";
                     ++shown;

@@ -8,6 +8,7 @@
 #include "outside/tools/ZipWriter.h"
 #include "platform/text/Base64.h"
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 
 #include <zlib.h>
 
@@ -26,7 +27,7 @@ namespace {
 
 std::string researchNumber(double v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::snprintf(buf, sizeof buf, "%s", testkit::fixedC(v, 2).c_str());
     return buf;
 }
 

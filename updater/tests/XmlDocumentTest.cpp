@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -436,7 +438,8 @@ TEST(XmlFile, SavingReportsLossAndErrors) {
     std::string text;
     flags = 8;
     EXPECT_FALSE(CXmlDocument::LoadFile(tmp / "missing.xml", text, report, flags));
-    EXPECT_EQ(report, "<file_error msg=\"No such file or directory\" n=\"2\"/>");
+    // The C library's text of the error, in the user's language.
+    EXPECT_EQ(report, "<file_error msg=\"" + std::string(std::strerror(ENOENT)) + "\" n=\"2\"/>");
     EXPECT_EQ(flags, 8u);
     EXPECT_FALSE(CXmlDocument::SaveFile(tmp / "no" / "dir.xml", "<a/>", report, flags));
     EXPECT_EQ(report.substr(0, 12), "<file_error ");

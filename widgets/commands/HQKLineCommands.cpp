@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/format/ZrFormat.h"
 #include "core/rtti/PublishedClass.h"
 #include "platform/http/Http.h"
 #include "platform/text/Text.h"
@@ -43,7 +44,9 @@ std::string VariantText(const ZrVariant& AValue) {
         std::string operator()(std::monostate) const { return {}; }
         std::string operator()(std::int64_t v) const { return std::to_string(v); }
         std::string operator()(double v) const {
-            std::string s = std::to_string(v);
+            std::string s = core::format::FormatFixed(v, 6);  // six decimals, the point a '.'
+            if (s.find('.') == std::string::npos)
+                return s;
             s.erase(s.find_last_not_of('0') + 1);
             if (!s.empty() && s.back() == '.')
                 s.pop_back();

@@ -392,7 +392,7 @@ bool TGPSerialize::LoadFromFile(const std::filesystem::path& file) {
                     const pugi::xml_attribute value = pr.attribute("value");
                     if (p.PropType == TTypeKind::tkInteger) {
                         if (value) {
-                            const auto n = platform::text::parseInt32(value.value());
+                            const auto n = platform::text::parseIntOrHex32(value.value());
                             if (!n)
                                 throw EParse();
                             p.nData = *n;
@@ -432,7 +432,7 @@ bool TGPSerialize::LoadFromFile(const std::filesystem::path& file) {
                     reg().SetProp(*it->second, a.name(), *v);
                 } else if (prop->Kind == TTypeKind::tkInteger) {
                     reg().SetProp(*it->second, a.name(),
-                                  std::int64_t(platform::text::parseInt32(a.value()).value_or(0)));
+                                  std::int64_t(platform::text::parseIntOrHex32(a.value()).value_or(0)));
                 } else if (prop->Kind == TTypeKind::tkFloat) {
                     reg().SetProp(*it->second, a.name(), platform::text::parseDecimal(a.value()).value_or(0));
                 }

@@ -304,7 +304,7 @@ void TzrLayoutLoaderNewArt::SetObjectProps(THQBaseWidget& obj, const bindoka::TB
                 continue;
             } else if (prop->Kind == TTypeKind::tkInteger) {
                 // Not a number reads 0; "$" marks hexadecimal.
-                reg.SetProp(obj, a.Name, std::int64_t(platform::text::parseInt64(a.Value).value_or(0)));
+                reg.SetProp(obj, a.Name, std::int64_t(platform::text::parseIntOrHex64(a.Value).value_or(0)));
             } else if (prop->Kind == TTypeKind::tkEnumeration) {
                 if (const auto v = prop->EnumValue(platform::text::trim(a.Value)))
                     reg.SetProp(obj, a.Name, *v);

@@ -54,7 +54,7 @@ bool THQCppBaseWidget::SetExternalProp(const std::string& name, const std::strin
     switch (m_wrapper->c_GetPropType(prop.c_str())) {
         case quarnix::ptInteger: {
             // The value itself travels in place of the pointer.
-            const std::int64_t v = platform::text::parseInt32(value).value_or(0);
+            const std::int64_t v = platform::text::parseIntOrHex32(value).value_or(0);
             m_wrapper->c_SetProp(prop.c_str(), reinterpret_cast<void*>(static_cast<std::intptr_t>(v)));
             return true;
         }

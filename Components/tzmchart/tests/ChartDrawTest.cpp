@@ -1,6 +1,7 @@
 // Layout and painting through the recording canvas: what is drawn where.
 #include "Components/tzmchart/uZrZMChart.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "testkit/NumberTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -490,7 +491,7 @@ TEST(ChartDraw, AScatterWithSmoothedLinesLabelsItsTerms) {
     f.c.AllSe().HasSpLine = true;
     f.c.AddSeries("bid", chartDrawIpTop, chartDrawApLeft, TS::ssDisPoint, 0, 0, false);
     for (double x : {0.25, 1.0, 3.0, 10.0})
-        f.c.AddSeriesData("bid", x, 2 + x / 10, std::to_string(x), false);
+        f.c.AddSeriesData("bid", x, 2 + x / 10, testkit::fixedC(x, 6), false);
     f.draw();
     const auto texts = f.ca.texts();
     for (const char* t : {"3m", "1y", "3y", "10y"})
@@ -511,7 +512,7 @@ TEST(ChartDraw, PointsBesideSmoothedLinesStandAtTheirOwnTerms) {
         f.c.AddSeriesData("quotes", 19.53, 3.1 + i / 100.0, "19.53", false);
     f.c.AddSeries("curve", chartDrawIpTop, chartDrawApLeft, TS::ssSpLine, 0, 0, false);
     for (double x : {1.0, 5.0, 10.0, 20.0, 30.0}) {
-        f.c.AddSeriesData("curve", x, 2 + x / 10, std::to_string(x), false);
+        f.c.AddSeriesData("curve", x, 2 + x / 10, testkit::fixedC(x, 6), false);
         f.c.AllSe().Series.back()->Data.back().ShowLabel = true;
     }
     f.draw();

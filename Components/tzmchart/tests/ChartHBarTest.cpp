@@ -2,6 +2,7 @@
 // side-by-side images, bar geometry, category labels and the value axes.
 #include "Components/tzmchart/uZrZMChart.h"
 #include "platform/gfx/RecordingCanvas.h"
+#include "testkit/NumberTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -240,7 +241,7 @@ TEST(ChartHBar, LogAxisChartUsesTheLogVariant) {
     for (const auto& op : c.ca.opsOf(OpKind::TextOut)) {
         if (op.text.empty() || !std::isdigit(static_cast<unsigned char>(op.text[0])))
             continue;
-        const double v = std::stod(op.text);
+        const double v = testkit::stodC(op.text);
         values.push_back(v);
         const int x = c.AllSe().GetxhBar(std::log10(v), work, img);
         gfx::RecordingCanvas probe;

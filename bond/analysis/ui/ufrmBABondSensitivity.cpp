@@ -155,7 +155,7 @@ TfrmBABondSensitivity::TfrmBABondSensitivity(TBAEnv AEnv, QWidget* AParent)
     };
     FDataGrid->b1Grid().OnModifyCommand = [this, codes](TZrB1Grid&, std::string& ACommand) {
         ACommand += BASensitivityParams(codes(), BAYmd(dtpDate->date()), edtNetPrice->value(), edtChangeArea->value(),
-                                        edtSpace->text().toStdString());
+                                        core::format::FormatFixed(edtSpace->value(), edtSpace->decimals()));
     };
     LoadGridConfig(*FDataGrid, {});
     LoadGridConfig(*FBondGrid, {});

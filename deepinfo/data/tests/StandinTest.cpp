@@ -19,6 +19,7 @@
 #include "platform/http/Http.h"
 #include "testkit/HttpServer.h"
 #include "testkit/LoginService.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/BondWorld.h"
 #include "testkit/standin/F9DataService.h"
@@ -242,7 +243,8 @@ TEST_F(F9Standin, EachYearGrowsByAFewPercent) {
         ASSERT_EQ(t.RowCount(), 8);
         for (int r = 0; r < t.RowCount(); ++r) {
             // The growth on the same period a year before, in per cent.
-            const double growth = std::stod(ValueToText(t.Rows(r)->Cells(t.IndexOf("营业收入"))->GetValue(rpCompare)));
+            const double growth =
+                testkit::stodC(ValueToText(t.Rows(r)->Cells(t.IndexOf("营业收入"))->GetValue(rpCompare)));
             EXPECT_NE(growth, 0) << r;
             EXPECT_GT(growth, -10) << r;
             EXPECT_LT(growth, 20) << r;

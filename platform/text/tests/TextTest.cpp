@@ -163,14 +163,14 @@ TEST(Text, ListTextsSplitThePlainWay) {
 }
 
 TEST(Text, IntegerAndBooleanTexts) {
-    // The one integer reader takes decimal digits only; an ini file's reader
-    // also takes the hexadecimal forms that format allows.
+    // The one integer reader takes decimal digits only; the reader of the
+    // formats that allow them also takes the hexadecimal forms.
     struct Int {
         const char* text;
         std::optional<std::int64_t> as64;
         std::optional<std::int32_t> as32;
-        std::optional<std::int64_t> ini64;
-        std::optional<std::int32_t> ini32;
+        std::optional<std::int64_t> hex64;
+        std::optional<std::int32_t> hex32;
     };
     const Int ints[] = {
         {"42", 42, 42, 42, 42},
@@ -201,8 +201,8 @@ TEST(Text, IntegerAndBooleanTexts) {
     for (const Int& c : ints) {
         EXPECT_EQ(parseInt64(c.text), c.as64) << c.text;
         EXPECT_EQ(parseInt32(c.text), c.as32) << c.text;
-        EXPECT_EQ(parseIniInt64(c.text), c.ini64) << c.text;
-        EXPECT_EQ(parseIniInt32(c.text), c.ini32) << c.text;
+        EXPECT_EQ(parseIntOrHex64(c.text), c.hex64) << c.text;
+        EXPECT_EQ(parseIntOrHex32(c.text), c.hex32) << c.text;
     }
     // A range, as a port's: both bounds belong to it.
     struct Ranged {

@@ -5,6 +5,7 @@
 #include "hqcalc/QuoteValues.h"
 #include "quotes/charts/ChartsStartup.h"
 #include "quotes/charts/tests/KLineTestKit.h"
+#include "testkit/NumberTexts.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/indicators/UIndexLines.h"
 #include "widgets/indicators/UIndexMgr.h"
@@ -298,7 +299,7 @@ TEST(KLineWidget, InfoLineNamesTheSecurityCycleAndEachMA) {
     for (int i = 395; i < 400; ++i)
         sum += c.src.data[kItemClose][static_cast<std::size_t>(i)];
     char want[32];
-    std::snprintf(want, sizeof want, "PMA5:%.3f", sum / 5);
+    std::snprintf(want, sizeof want, "PMA5:%s", testkit::fixedC(sum / 5, 3).c_str());
     EXPECT_EQ(p[3].Text, want);
     EXPECT_EQ(p[3].Color, TInfoPiece::TColor::MALine);
 }

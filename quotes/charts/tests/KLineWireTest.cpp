@@ -23,6 +23,7 @@
 #include "quotedata/uZrHQSecurityNew.h"
 #include "tavroint/include/TavroInt.h"
 #include "tavroint/tests/TavroIntFakes.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/Paths.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/TempDir.h"
@@ -108,7 +109,7 @@ public:
             return;
         const std::int32_t id =
             service->Request_HisData(static_cast<std::uint32_t>(k->RequestType()),
-                                     {std::atof(start.c_str()), std::atof(end.c_str())}, 2025, 0, data, this);
+                                     {testkit::atofC(start.c_str()), testkit::atofC(end.c_str())}, 2025, 0, data, this);
         sent.push_back({start, end});
         pushesAtSend.push_back(pushes);
         pending.push_back(id);

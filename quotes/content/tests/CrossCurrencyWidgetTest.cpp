@@ -8,6 +8,7 @@
 #include "quotes/content/CrossCurrencyWidget.h"
 #include "quotes/content/FlagIcons.h"
 #include "quotes/content/NameStripWidget.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -40,7 +41,7 @@ struct Rate : IContentValues {
     }
     std::optional<std::string> ColumnFormat(const std::string&, double v) const override {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2f", v);
+        std::snprintf(buf, sizeof buf, "%s", testkit::fixedC(v, 2).c_str());
         return std::string(buf);
     }
     std::optional<gfx::Color> ColumnColorAgainst(const std::string&, double v, double other) const override {

@@ -8,6 +8,7 @@
 #include "quotes/content/ContentTable.h"
 #include "quotes/content/FlowAlign.h"
 #include "quotes/content/NameStripWidget.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
 #include "widgets/frame/WidgetRegistry.h"
 #include "widgets/frame/WidgetsStartup.h"
@@ -61,7 +62,7 @@ struct Quote : IContentValues {
     int CurrentYear() const override { return 2025; }
     static std::string core_fixed(double v) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2f", v);
+        std::snprintf(buf, sizeof buf, "%s", testkit::fixedC(v, 2).c_str());
         return buf;
     }
 };

@@ -113,7 +113,7 @@ TEST(BaseReport, FontScaleStartsJustAboveOneAndShrinksOnlyAboveTwelve) {
     EXPECT_EQ(b.report->ScaleSize(24), 24);
     b.report->SetFontSizeChangeRateText("1.5");
     EXPECT_DOUBLE_EQ(b.report->FontSizeRate(), 1.5);
-    b.report->SetFontSizeChangeRateText(std::to_string(kInitialFontSizeRate));
+    b.report->SetFontSizeChangeRateText(testkit::fixedC(kInitialFontSizeRate, 6));
 
     // Scaled fonts of 13 shrink once more; at 12 (and below) no more.
     b.report->SetItemFontHeightDef(12);

@@ -10,6 +10,7 @@
 #include "quotes/special/SectorMapReport.h"
 #include "quotes/special/SpecialStartup.h"
 #include "quotes/special/tests/SpecialKit.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/Paths.h"
 #include "widgets/frame/WidgetsStartup.h"
 #include "widgets/frame/tests/FrameTestKit.h"
@@ -116,7 +117,7 @@ protected:
         view.HalfBar = 4;
     }
     void Store(const std::string& code, int date, double ema) {
-        store->all.push_back({{"STOCKCODE", code}, {"DATE", std::to_string(date)}, {"EMA", std::to_string(ema)}});
+        store->all.push_back({{"STOCKCODE", code}, {"DATE", std::to_string(date)}, {"EMA", testkit::fixedC(ema, 6)}});
     }
     // Shows the sector and answers its history download.
     void Load() {

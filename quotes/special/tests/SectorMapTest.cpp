@@ -6,6 +6,7 @@
 #include "core/sector/tests/SectorFakes.h"
 #include "quotedata/cloud/tests/CloudFixture.h"
 #include "quotes/special/SectorMap.h"
+#include "testkit/NumberTexts.h"
 
 namespace quotes::special::test {
 namespace {
@@ -106,11 +107,11 @@ TEST_F(SectorMapStore, DownloadsFromTheFirstDayStoresEmaAndAnswersTheSameDayAtOn
     ASSERT_EQ(item.GetCount(), 2);
     EXPECT_EQ(item.ValueAsString("DATE", 0), "20240104");
     // Stored as text of 15 decimals.
-    EXPECT_NEAR(std::stod(item.ValueAsString("EMA", 1)), (9 * 0.2 + 2 * 0.5) / 11, 1e-12);
+    EXPECT_NEAR(testkit::stodC(item.ValueAsString("EMA", 1)), (9 * 0.2 + 2 * 0.5) / 11, 1e-12);
     EXPECT_EQ(item.GetColorMap(1), SectorMapBand((9 * 0.2 + 2 * 0.5) / 11));
     item.PrepareData("600001.SH", "20240105", "20240105");
     ASSERT_EQ(item.GetCount(), 1);
-    EXPECT_NEAR(std::stod(item.ValueAsString("EMA", 0)), (9 * 1.0 + 2 * -1.0) / 11, 1e-12);
+    EXPECT_NEAR(testkit::stodC(item.ValueAsString("EMA", 0)), (9 * 1.0 + 2 * -1.0) / 11, 1e-12);
 
     // The same day again: answered at once, nothing sent.
     const std::size_t sent = server.requestCount();
@@ -134,7 +135,7 @@ TEST_F(SectorMapStore, DownloadsFromTheFirstDayStoresEmaAndAnswersTheSameDayAtOn
     item.PrepareData("600000.SH", "20240108", "20240108");
     ASSERT_EQ(item.GetCount(), 1);
     const double ema2 = (9 * 0.2 + 2 * 0.5) / 11;
-    EXPECT_NEAR(std::stod(item.ValueAsString("EMA", 0)), (9 * ema2 + 2 * 0.1) / 11, 1e-9);
+    EXPECT_NEAR(testkit::stodC(item.ValueAsString("EMA", 0)), (9 * ema2 + 2 * 0.1) / 11, 1e-9);
 }
 
 // A one-member sector's report has two columns, its table four: the EMA

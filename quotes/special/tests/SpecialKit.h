@@ -8,6 +8,7 @@
 #include "quotedata/cloud/uZrCloudDataMgr.h"
 #include "quotes/reports/tests/ReportKit.h"
 #include "quotes/special/SpecialServices.h"
+#include "testkit/NumberTexts.h"
 #include "widgets/report/UGPReport.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ public:
     double ValueAsDouble(const std::string& n, std::int32_t r) override {
         const std::string t = ValueAsString(n, r);
         char* end = nullptr;
-        const double v = std::strtod(t.c_str(), &end);
+        const double v = testkit::strtodC(t.c_str(), &end);
         return t.empty() || *end ? cloud::kCloudNotANumber : v;
     }
     std::string ValueAsString(std::int32_t, std::int32_t) override { return {}; }

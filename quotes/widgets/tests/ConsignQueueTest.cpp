@@ -6,6 +6,7 @@
 #include "quotes/widgets/OrderQueueSource.h"
 #include "quotes/widgets/UGPConsignQueue.h"
 #include "quotes/widgets/tests/DealWidgetTestKit.h"
+#include "testkit/NumberTexts.h"
 #include "widgets/UGraphicsUtil.h"
 #include "widgets/frame/tests/FrameTestKit.h"
 #include "widgets/report/UGPReport.h"
@@ -54,7 +55,7 @@ struct ConsignQueueFixture {
         dealkit::AddToFrame(frame, host, view);
         view->SetSource(&queue);
         view->SetFormats([](double v) { return std::to_string(static_cast<long long>(v / 100)); },
-                         [](double v) { return std::to_string(v / 100).substr(0, 4); },
+                         [](double v) { return testkit::fixedC(v / 100, 6).substr(0, 4); },
                          [](double v) { return std::to_string(static_cast<long long>(v)); });
         view->OnInitialize();
         view->OnSizeChange();

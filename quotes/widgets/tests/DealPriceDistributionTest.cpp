@@ -1,4 +1,5 @@
 #include "quotes/widgets/DealPriceDistribution.h"
+#include "testkit/NumberTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 std::string TwoDecimals(double v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::snprintf(buf, sizeof buf, "%s", testkit::fixedC(v, 2).c_str());
     return buf;
 }
 

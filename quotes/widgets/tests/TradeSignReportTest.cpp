@@ -140,7 +140,7 @@ TEST(TradeSignReport, KindsOfSignalTheirTextsAndColours) {
     }
     EXPECT_EQ(fx.Text(1, 0), "2026-01-05 09:31");
     EXPECT_EQ(fx.list->Report()->GetItem(1, 0)->strData, "2026-01-05 09:31:00");
-    EXPECT_EQ(fx.Text(0, 1), "4000.2");
+    EXPECT_EQ(fx.Text(0, 1), "4000.3");  // one decimal, half away from zero as every shown number
 }
 
 // In a list of the deal tabs' width the time column holds its date and

@@ -1,6 +1,7 @@
 #include "screener/SecQuery/tests/TradeCalendar.h"
 #include "screener/libraries/DateLibrary.h"
 #include "screener/libraries/tests/LibraryTest.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
 
 using namespace screener::libraries;
@@ -55,7 +56,7 @@ TEST_F(DateLibrary, Values) {
 TEST_F(DateLibrary, Errors) {
     EXPECT_TRUE(raises("Result := EncodeDateDay(2010, 366)", "(2010, 366) is not a valid DateDay pair"));
     EXPECT_EQ(num("x := 5; ok := TryEncodeDateDay(2010, 366, x); Result := x"), 5);
-    EXPECT_TRUE(raises("Result := RecodeDay(" + std::to_string(day(2010, 2, 15) + 0.5) + ", 30)",
+    EXPECT_TRUE(raises("Result := RecodeDay(" + testkit::fixedC(day(2010, 2, 15) + 0.5, 6) + ", 30)",
                        "'2010-2-30 12:0:0.0' is not a valid date and time"));
     EXPECT_TRUE(raises("Result := EncodeDateTime(2010, 2, 30, 0, 0, 0, 0)", "'2010-2-30 0:0:0.0' is not a valid"));
     EXPECT_TRUE(raises("Result := StartOfAMonth(2010, 13)", "Invalid argument to date encode"));

@@ -16,6 +16,7 @@
 #include "screener/broker/PelmoResponse.h"
 #include "testkit/Hex.h"
 #include "testkit/HttpServer.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/TempDir.h"
 #include "testkit/standin/BondService.h"
 #include "testkit/standin/BondWorld.h"
@@ -369,8 +370,9 @@ TEST(BondService, EveryReportOfABondReadsItsOneRecord) {
         EXPECT_NEAR(a.Num("value", 2), w.Risk(today, y).convexity, 1e-3);
         ask(service, "report name=BABondCompareAnalyse zelmCode=" + code + " startDate=" + ymd + " endDate=" + ymd, a);
         if (a.Rows() == 1) {  // a trade day
-            EXPECT_NEAR(std::stod(a.Text("YTM0", 0)), w.MarketYield(today), 1e-4);
-            pricesAgree(w, today, std::stod(a.Text("NetPrice0", 0)), std::stod(a.Text("YTM0", 0)), "comparison");
+            EXPECT_NEAR(testkit::stodC(a.Text("YTM0", 0)), w.MarketYield(today), 1e-4);
+            pricesAgree(w, today, testkit::stodC(a.Text("NetPrice0", 0)), testkit::stodC(a.Text("YTM0", 0)),
+                        "comparison");
         }
         ask(service,
             "report name=BABondSensitivity zelmCodes=" + code + " minNetPrice=99 maxNetPrice=101 priceInterval=1", a);
@@ -383,7 +385,7 @@ TEST(BondService, EveryReportOfABondReadsItsOneRecord) {
         // The row hint.
         ask(service, "report name=Hint zelmCode=" + plain, a);
         char coupon[16];
-        std::snprintf(coupon, sizeof coupon, "%.2f%%", w.coupon);
+        std::snprintf(coupon, sizeof coupon, "%s%%", testkit::fixedC(w.coupon, 2).c_str());
         EXPECT_NE(a.Text("hint", 0).find(coupon), std::string::npos) << a.Text("hint", 0);
         EXPECT_NE(a.Text("hint", 0).find("债券评级：" + w.rating), std::string::npos) << a.Text("hint", 0);
     }

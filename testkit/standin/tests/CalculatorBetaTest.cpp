@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screener/broker/PelmoResponse.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/standin/CalculatorService.h"
 #include "testkit/standin/DataBroker.h"
@@ -319,7 +320,7 @@ TEST_F(StandinBetaAnswers, TheWaccStartsFromTheCalculatorsBetaAndTheSectorWeighs
     EXPECT_NEAR(equal->Report->GetValueAsFloat(4, 0), first.beta, 1e-9);
     EXPECT_NEAR(equal->Report->GetValueAsFloat(9, 0), 0.33 + 0.67 * first.beta, 1e-9);
     const std::string averages = equal->Report->GetValueAsString(16, 0);
-    EXPECT_NEAR(std::stod(averages), mean, 0.00005) << averages;
+    EXPECT_NEAR(testkit::stodC(averages), mean, 0.00005) << averages;
     EXPECT_TRUE(averages.ends_with(",0")) << averages;
     // By shares: the mean weighted by column 11.
     const auto byShares = BetaTestDecode(Report(industry + "[1]"));
@@ -329,7 +330,7 @@ TEST_F(StandinBetaAnswers, TheWaccStartsFromTheCalculatorsBetaAndTheSectorWeighs
         total += byShares->Report->GetValueAsFloat(11, i);
     }
     ASSERT_GT(total, 0);
-    EXPECT_NEAR(std::stod(byShares->Report->GetValueAsString(16, 0)), weighted / total, 0.00005);
+    EXPECT_NEAR(testkit::stodC(byShares->Report->GetValueAsString(16, 0)), weighted / total, 0.00005);
     std::string unknown = industry + "[0]";
     unknown.replace(unknown.find("上证50"), std::string("上证50").size(), "没有");
     EXPECT_EQ(BetaTestDecode(Report(unknown))->Report->RecCount(), 0);

@@ -4,6 +4,7 @@
 
 #include "platform/text/Text.h"
 #include "screener/broker/PelmoResponse.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/standin/DataBroker.h"
 
 namespace testkit::standin {
@@ -130,7 +131,7 @@ TEST(DataBroker, TheCalculatorFiguresFollowTheirInputs) {
         std::vector<std::string> out;
         for (std::size_t i = 0; r.Report && r.Report->RecCount() == 1 && i < r.Report->Columns.size(); ++i) {
             const auto& c = *r.Report->Columns[i];
-            out.push_back(c.DataType == qdtDouble ? std::to_string(PelmoRead<double>(c.DataValues[0]))
+            out.push_back(c.DataType == qdtDouble ? testkit::fixedC(PelmoRead<double>(c.DataValues[0]), 6)
                                                   : RawValueToAnsiString(c.DataValues[0], qdtString));
         }
         return out;
@@ -152,10 +153,10 @@ TEST(DataBroker, TheCalculatorFiguresFollowTheirInputs) {
     for (const Case& c : cases) {
         const std::vector<std::string> v = wacc(c.choices);
         ASSERT_EQ(v.size(), 7u) << c.choices;
-        EXPECT_NEAR(std::stod(v[1]), c.riskFree, 1e-9) << c.choices;
-        EXPECT_NEAR(std::stod(v[6]), c.market, 1e-9) << c.choices;
+        EXPECT_NEAR(testkit::stodC(v[1]), c.riskFree, 1e-9) << c.choices;
+        EXPECT_NEAR(testkit::stodC(v[6]), c.market, 1e-9) << c.choices;
         // Beta 1: the cost of equity is the market's yield.
-        EXPECT_NEAR(std::stod(v[2]), c.market, 1e-9) << c.choices;
+        EXPECT_NEAR(testkit::stodC(v[2]), c.market, 1e-9) << c.choices;
     }
 
     const auto warrant = [&](const char* AMethod, const char* ARate) {
@@ -167,11 +168,11 @@ TEST(DataBroker, TheCalculatorFiguresFollowTheirInputs) {
     const std::vector<std::string> call = warrant("1", "5"), put = warrant("2", "5"), free = warrant("1", "0");
     ASSERT_EQ(call.size(), 16u);
     EXPECT_EQ(call[10], "90");  // December 1 to March 1: 31 + 31 + 28 days
-    EXPECT_GT(std::stod(call[15]), 0);
-    EXPECT_LT(std::stod(put[15]), 0);
+    EXPECT_GT(testkit::stodC(call[15]), 0);
+    EXPECT_LT(testkit::stodC(put[15]), 0);
     // The interest term makes a call's theta more negative, a put's less.
-    EXPECT_LT(std::stod(call[14]), std::stod(free[14]));
-    EXPECT_GT(std::stod(put[14]), std::stod(call[14]));
+    EXPECT_LT(testkit::stodC(call[14]), testkit::stodC(free[14]));
+    EXPECT_GT(testkit::stodC(put[14]), testkit::stodC(call[14]));
 }
 
 }  // namespace
@@ -206,8 +207,8 @@ TEST(DataBroker, TheSectorMapAnswersEachMembersMoveAgainstTheMarketDayByDay) {
     };
     EXPECT_EQ(text(0, 0), "20240104");
     // 399001.SZ rose 30 on 1030 while the market rose 10 on 1010.
-    EXPECT_NEAR(std::stod(text(1, 0)), 100.0 * 30 / 1030 - 100.0 * 10 / 1010, 0.001);
-    EXPECT_NEAR(std::stod(text(2, 1)), -100.0 * 10 / 1020, 0.001);
+    EXPECT_NEAR(testkit::stodC(text(1, 0)), 100.0 * 30 / 1030 - 100.0 * 10 / 1010, 0.001);
+    EXPECT_NEAR(testkit::stodC(text(2, 1)), -100.0 * 10 / 1020, 0.001);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/http/Http.h"
 #include "platform/text/Base64.h"
 #include "testkit/HttpServer.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/standin/F7Service.h"
 
 using namespace testkit::standin;
@@ -77,7 +78,7 @@ TEST(StandinF7, SectorsAndMembersOverLoopback) {
         EXPECT_EQ(std::string(item.child_value("RecommendDate")).size(), 10u) << code;
         EXPECT_NE(std::string(item.child_value("RecommendDate")), "2026-12-20") << "picked before today";
         EXPECT_FALSE(std::string(item.child_value("RecommendMan")).empty());
-        const double target = std::stod(item.child_value("TargetPrice"));
+        const double target = testkit::stodC(item.child_value("TargetPrice"));
         EXPECT_GT(target, 10.19 * 1.1) << code;
         EXPECT_LT(target, 10.19 * 1.4) << code;
         EXPECT_EQ(item.child_value("TargetPriceUrl"), base + kF7TargetPricePath + "?code=" + code);

@@ -2,6 +2,7 @@
 // host of the market-data library over loopback as the library decodes them:
 // the library loaded from the bin folder by its exported names, the test
 // kit's quote server pushing what its encoders make.
+#include "testkit/NumberTexts.h"
 #include "testkit/Paths.h"
 #include "testkit/QuoteServer.h"
 #include "testkit/QuoteWire.h"
@@ -44,7 +45,7 @@ struct Seen {
 
 std::string quoteTradesLoopbackNumber(double v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.10g", std::round(v * 1e6) / 1e6);
+    std::snprintf(buf, sizeof buf, "%s", testkit::generalC(std::round(v * 1e6) / 1e6, 10).c_str());
     return buf;
 }
 

@@ -12,6 +12,7 @@
 #include "outside/tools/Tools.h"
 #include "platform/text/Base64.h"
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/standin/ResearchService.h"
 
 namespace testkit::standin {
@@ -188,7 +189,8 @@ TEST(StandinResearch, AnswersByPathCodeAndGuid) {
     EXPECT_EQ(text, service.orvaneText(query));
     const TargetPrices p = service.targetPrices("600000.SH");
     char band[64];
-    std::snprintf(band, sizeof band, "flag=1&type=48&list=%.2f|%.2f|%.2f", p.average, p.high, p.low);
+    std::snprintf(band, sizeof band, "flag=1&type=48&list=%s|%s|%s", testkit::fixedC(p.average, 2).c_str(),
+                  testkit::fixedC(p.high, 2).c_str(), testkit::fixedC(p.low, 2).c_str());
     EXPECT_EQ(text, band);
     EXPECT_EQ(service.orvaneText("type=48&zelmcode=600009.SH"), "flag=0&type=48");
     // Each view in the share's list carries its own target; a view's detail
@@ -205,11 +207,11 @@ TEST(StandinResearch, AnswersByPathCodeAndGuid) {
     }
     for (std::size_t i = 0; i < views.size(); ++i) {
         char target[32];
-        std::snprintf(target, sizeof target, "%.2f", targets[i]);
+        std::snprintf(target, sizeof target, "%s", testkit::fixedC(targets[i], 2).c_str());
         EXPECT_EQ(targetOf[ResearchService::viewId("600000.SH", views[i], i)], target) << i;
     }
     char previous[32];
-    std::snprintf(previous, sizeof previous, "|0|%.2f|", targets[0]);
+    std::snprintf(previous, sizeof previous, "|0|%s|", testkit::fixedC(targets[0], 2).c_str());
     EXPECT_NE(service.orvaneText("type=43&id=" + ResearchService::viewId("600000.SH", views[1], 1)).find(previous),
               std::string::npos);
     const std::string ratings = service.orvaneText("type=46&zelmcode=600000.SH");

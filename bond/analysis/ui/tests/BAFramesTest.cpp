@@ -20,6 +20,7 @@
 #include "bond/base/ui/uZrB1Grid.h"
 #include "bond/base/ui/uZrB1GridView.h"
 #include "bond/base/ui/uZrB1UiUtils.h"
+#include "testkit/NumberTexts.h"
 
 namespace bond::analysis::ui::test {
 namespace {
@@ -221,11 +222,11 @@ TEST_F(Compare, DifferencesLayoutAndChartFollowTheRowsAndTheCurve) {
         return GetBACellText(grid, AColumn, grid.Nodes().GetNode(ARow));
     };
     for (int r = 0; r < grid.Nodes().Count(); ++r) {
-        const double a = std::stod(cell(r, "YTM0")), b = std::stod(cell(r, "YTM1"));
-        EXPECT_NEAR(std::stod(cell(r, "diffYTM1")), std::trunc((b - a) * 100 * 10000) / 10000, 1e-9) << r;
+        const double a = testkit::stodC(cell(r, "YTM0")), b = testkit::stodC(cell(r, "YTM1"));
+        EXPECT_NEAR(testkit::stodC(cell(r, "diffYTM1")), std::trunc((b - a) * 100 * 10000) / 10000, 1e-9) << r;
         EXPECT_EQ(cell(r, "diffYTM0"), cell(r, "YTM0")) << "the benchmark's own values";
-        const double curve = std::stod(cell(r, "CurveYTM2")), y2 = std::stod(cell(r, "YTM2"));
-        EXPECT_NEAR(std::stod(cell(r, "diffCurveYTM2")), std::trunc((y2 - curve) * 100 * 10000) / 10000, 1e-9);
+        const double curve = testkit::stodC(cell(r, "CurveYTM2")), y2 = testkit::stodC(cell(r, "YTM2"));
+        EXPECT_NEAR(testkit::stodC(cell(r, "diffCurveYTM2")), std::trunc((y2 - curve) * 100 * 10000) / 10000, 1e-9);
     }
     // By yield in differences: the benchmark in per cent, the others against it, each with its curve.
     const widgets::TZrF9DataGridColumn* c1 = grid.GetColumn("diffYTM1");

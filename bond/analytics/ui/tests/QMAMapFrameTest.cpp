@@ -19,6 +19,7 @@
 #include "bond/base/ui/uZrB1UiUtils.h"
 #include "bond/yieldcurve/uZrYCConfig.h"
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/WaitFor.h"
@@ -166,11 +167,11 @@ TEST_F(QMAMap, CurveBandCloudsYearsAndTheClickedPrices) {
     // The chart keeps a point's years in its x label.
     ASSERT_FALSE(base::ui::FindChartSeries(chart, "Curve")->Data.empty());
     for (const auto& d : base::ui::FindChartSeries(chart, "Curve")->Data) {
-        EXPECT_GE(std::stod(d.Mark), 2);
-        EXPECT_LE(std::stod(d.Mark), 5);
+        EXPECT_GE(testkit::stodC(d.Mark), 2);
+        EXPECT_LE(testkit::stodC(d.Mark), 5);
     }
     for (const auto& d : base::ui::FindChartSeries(chart, "BuyQuote")->Data)
-        EXPECT_LE(std::stod(d.Mark), 5);
+        EXPECT_LE(testkit::stodC(d.Mark), 5);
     // Above 30 the end jumps between 30 and 50.
     map.edtEnd->setValue(30);
     map.edtEnd->stepBy(1);

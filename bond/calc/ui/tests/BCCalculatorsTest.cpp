@@ -41,6 +41,7 @@
 #include "bond/quotes/uZrBQDataThread.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/text/Text.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
 
@@ -171,7 +172,7 @@ TEST_F(Calculators, HoldingPeriodRequestsByModeAndTheAnswersInTheEdits) {
 
     // A dearer buy yields less.
     TZrBCGridCellInfo* clean = f.TradeSettingGrid().FindCellInfoByName("buyClean");
-    SetBCCellText(std::to_string(buy + 2), clean);
+    SetBCCellText(testkit::fixedC(buy + 2, 6), clean);
     clean->Changed = true;
     const std::size_t asked0 = Requests("BC2TradeSetting").size();
     f.btnCalcClick();

@@ -20,6 +20,7 @@
 #include "bond/quotes/ui/ufrmSITICOGlobalMainPage.h"
 #include "core/contracts/tests/ContractFakes.h"
 #include "core/quote/UHQGlobalCommandIntf.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/Paths.h"
 
 namespace bond::quotes::ui {
@@ -239,7 +240,7 @@ TEST_F(BQPages, SecondBrokerPageShowsItsCaptionRowAndKeepsTheUsersBond) {
     ASSERT_FALSE(chosen.empty());
     EXPECT_EQ(frame.SelectZelmCode(), chosen);
     // The term the chosen bond is in: the service keeps the bonds of that term.
-    const double years = std::stod(grid.GetCellDisplayStr(grid.GetColumn("remainYear"), third));
+    const double years = testkit::stodC(grid.GetCellDisplayStr(grid.GetColumn("remainYear"), third));
     const char* term = years < 1    ? "一年以下"
                        : years < 3  ? "1-3年"
                        : years < 5  ? "3-5年"

@@ -36,6 +36,7 @@
 #include "core/xml/XmlHelpers.h"
 #include "platform/file/AtomicFile.h"
 #include "platform/paths/Paths.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/Paths.h"
 #include "testkit/PelmoWire.h"
 #include "testkit/XlsxFixture.h"
@@ -157,7 +158,7 @@ TEST_F(YCPage, TheTreeArrivesAndTheFirstCurveIsDrawnBesideItselfAWeekEarlier) {
     for (const auto& d : drawn)
         if (!d.MarkRc.isEmpty()) {
             ++labelled;
-            EXPECT_TRUE(IsKeyYearTerm(keys, std::stod(d.Mark))) << d.Mark;
+            EXPECT_TRUE(IsKeyYearTerm(keys, testkit::stodC(d.Mark))) << d.Mark;
         }
     EXPECT_GE(labelled, keys.size() / 2) << "the key terms that fit show their labels";
 
@@ -296,9 +297,9 @@ void AnswerFitsOnCloseDates(testkit::standin::BondService& AService, std::vector
                 testkit::standin::fitCurve(c.params.count("curveID") ? c.params.at("curveID") : "", 1, number);
             std::string knots, params;
             for (double v : fit.knots)
-                knots += (knots.empty() ? "" : ",") + std::to_string(v);
+                knots += (knots.empty() ? "" : ",") + testkit::fixedC(v, 6);
             for (double v : fit.params)
-                params += (params.empty() ? "" : ",") + std::to_string(v);
+                params += (params.empty() ? "" : ",") + testkit::fixedC(v, 6);
             const std::vector<pelmo::Column> columns = {{"tradeDate", pelmo::Char8Date},
                                                         {"keyDatePoints", pelmo::String},
                                                         {"fitParams", pelmo::String},

@@ -12,6 +12,7 @@
 
 #include "quotes/addin/adapter/tests/NetAdapterKit.h"
 #include "quotes/charts/tests/KLineTestKit.h"
+#include "testkit/NumberTexts.h"
 
 namespace quotes::addin::test {
 namespace {
@@ -74,7 +75,7 @@ protected:
         for (const hqcalc::TTavroLine& l : h.FLineSet) {
             s += " " + std::to_string(l.FItemID) + ":";
             for (const hqcalc::TZrItemValue& v : l.FValueArray)
-                s += std::holds_alternative<double>(v)         ? "d" + std::to_string(std::get<double>(v)).substr(0, 4)
+                s += std::holds_alternative<double>(v) ? "d" + testkit::fixedC(std::get<double>(v), 6).substr(0, 4)
                      : std::holds_alternative<std::int64_t>(v) ? "i" + std::to_string(std::get<std::int64_t>(v))
                                                                : "?";
         }

@@ -14,6 +14,7 @@
 #include "quotedata/uZrHQStockTypeMapImpl.h"
 #include "quotes/addin/refdata/F7DataMgr.h"
 #include "testkit/HttpServer.h"
+#include "testkit/NumberTexts.h"
 #include "testkit/Paths.h"
 #include "testkit/TempDir.h"
 #include "testkit/WaitFor.h"
@@ -607,7 +608,7 @@ TEST_F(F7Test, TheShippedConfigurationReadsTheStandinsAnswers) {
     EXPECT_EQ(item->GetElementCount(), 2);
     EXPECT_EQ(item->GetElementByZelmCode("600000.SH", "RECOMMENDDATE"), "2026-12-18");
     EXPECT_FALSE(item->GetElementByZelmCode("600000.SH", "RECOMMENDMAN").empty());
-    const double target = std::stod(item->GetElementByZelmCode("600000.SH", "TARGETPRICE"));
+    const double target = testkit::stodC(item->GetElementByZelmCode("600000.SH", "TARGETPRICE"));
     EXPECT_TRUE(target > 10.5 * 1.1 && target < 10.5 * 1.4) << target;
     EXPECT_EQ(item->GetElementByZelmCode("600000.SH", "TARGETPRICEURL"),
               session->F7Server + "/F7/TargetPrice.aspx?code=600000.SH");
