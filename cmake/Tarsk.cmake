@@ -207,9 +207,17 @@ function(tarsk_fuzz_target name)
     target_link_options(${name}_replay PRIVATE ${TARSK_SANITIZER_FLAGS})
     target_link_libraries(${name}_replay PRIVATE ${sanlibs})
     set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    # The third-party leaks scripts/asan lets pass (LeakSanitizer reads only
+    # its own kind of entry): a library's, not the replay's.
+    set(lsan_supp ${CMAKE_BINARY_DIR}/fuzz/lsan.supp)
+    if(NOT EXISTS ${lsan_supp} OR ${CMAKE_SOURCE_DIR}/scripts/asan.supp IS_NEWER_THAN ${lsan_supp})
+      file(STRINGS ${CMAKE_SOURCE_DIR}/scripts/asan.supp leaks REGEX "^leak:")
+      list(JOIN leaks "\n" leaks)
+      file(WRITE ${lsan_supp} "${leaks}\n")
+    endif()
     add_test(NAME fuzz.${name} COMMAND ${name}_replay ${corpus})
     set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 120
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${lsan_supp}")
   endif()
 endfunction()
 
