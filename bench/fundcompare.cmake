@@ -6,5 +6,7 @@
 if(TARGET fundcompare_ui AND TARGET PagrhostWebEngine)
   tarsk_bench(bench_fundcompare SOURCES ${CMAKE_CURRENT_LIST_DIR}/fundcompare_bench.cpp
     LIBS fundcompare_ui shell_pagr shell_core testkit testkit_standin Qt6::Widgets Qt6::Test)
-  add_dependencies(bench_fundcompare PagrhostWebEngine)
+  if(TARGET bench_fundcompare)
+    add_dependencies(bench_fundcompare PagrhostWebEngine)
+  endif()
 endif()
