@@ -191,14 +191,16 @@ TEST_F(NewcomerTour, EachSharesIntradayStripShowsItsOwnChangeInItsColour) {
             return pictured.has_value();
         })) << code;
         const QImage shot(QString::fromStdString(picture.string()));
-        if (pictured->change != 0)
+        if (pictured->change != 0) {
             EXPECT_EQ(RiseOrFall(shot, pictured->priceAt), RiseOrFall(shot, pictured->changeAt)) << code;
+        }
         // And so on while its quotes come: the next few screens agree.
         for (int k = 0; k < 5; ++k) {
             const Screen later = rig.Dump();
             if (const std::optional<MinuteStrip> next = StripOf(later);
-                next && MasterMinuteTitle(later).rfind(code, 0) == 0)
+                next && MasterMinuteTitle(later).rfind(code, 0) == 0) {
                 EXPECT_EQ(StripFault(*next), "") << code << " later";
+            }
         }
     }
     // Four shares, four changes (they once all showed the start page's).

@@ -508,8 +508,9 @@ TEST_F(EventManagerTest, KeysThatReachTheFormWhileNoWindowIsActiveMakeItTheActiv
         EXPECT_EQ(QApplication::activeWindow(), form) << c.name;
         EXPECT_EQ(host.smartInput.calls.size(), c.smartInput ? 1u : 0u) << c.name;
         // Escape goes to the page as it does on the active form.
-        if (c.key == Qt::Key_Escape)
+        if (c.key == Qt::Key_Escape) {
             EXPECT_EQ(std::count(b.log.begin(), b.log.end(), "Command 27"), 1) << c.name;
+        }
     }
 }
 
