@@ -402,7 +402,8 @@ void TfrmIMMainFrame::lblConnectClick() {
     }
     FReconnecting = true;
     // Connecting, agreeing a key and logging in wait on the server: never on
-    // the UI thread, which is never made to wait for the worker either.
+    // the UI thread. Only the add-in's end waits for a worker still at it
+    // (JoinReconnectWorkers), as the library's code must not outlive it.
     TReconnectWorkers& workers = ReconnectWorkers();
     std::lock_guard lock(workers.Lock);
     // Those that returned are joined here, so the list holds the running ones.

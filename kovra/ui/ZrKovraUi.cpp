@@ -1,7 +1,6 @@
 #include "kovra/ui/ZrKovraUi.h"
 
 #include <array>
-#include <charconv>
 
 #include <QApplication>
 #include <QBitmap>
@@ -19,6 +18,7 @@
 #include "core/ui/ModalSteps.h"
 #include "core/ui/OutsideText.h"
 #include "core/ui/TypedNumber.h"
+#include "kovra/calc/ZrKovraWorkFileTransforms.h"
 #include "kovra/core/ZrKovraCommon.h"
 #include "kovra/core/ZrKovraContext.h"
 #include "platform/gfx/Bitmap.h"
@@ -93,12 +93,8 @@ std::optional<std::string> KovraTypedNumberText(const QString& AText, QWidget* A
     const QString typed = AText.trimmed();
     if (typed.isEmpty())
         return std::string();
-    if (const std::optional<double> v = core::ui::ReadTypedNumber(typed)) {
-        char buffer[64];
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *v);
-        if (ec == std::errc())
-            return std::string(buffer, end);
-    }
+    if (const std::optional<double> v = core::ui::ReadTypedNumber(typed))
+        return KovraShortestNumberText(*v);
     core::ui::OpenBox(
         AOwner, core::ui::BoxKind::Warning, QString::fromUtf8(SelectTextByLanguage("数据", "Data")),
         core::ui::TypedNumberRefusal(QString::fromUtf8(SelectTextByLanguage("数值", "Value")), typed, false), 0, {});
