@@ -299,6 +299,10 @@ public:
     gfx::Color m_crNormalText = 0;
     std::uint32_t m_dwDebugWidgetID = 0;
 
+    // Expires with the frame: what runs a loop (a menu) in an object's
+    // handler checks it before touching the object again.
+    std::weak_ptr<const int> AliveToken() const { return m_alive; }
+
     // The border drag and the border under the cursor (for tests).
     bool InSizeState() const { return m_bInSizeState; }
     BorderHitTypes BorderUnderCursor() const { return m_bdTypes; }

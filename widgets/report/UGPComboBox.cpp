@@ -116,7 +116,9 @@ bool TGPComboBoxControl::OnLButtonUp(std::uint32_t, gfx::Point& pt) {
         return false;
     if (FControlRect.contains(pt) && m_bPressed) {
         m_bPressed = false;
+        // Its menu's loop may free the control: nothing touches it after.
         OnClicked(pt);
+        return true;
     }
     m_bPressed = false;
     return true;
@@ -142,7 +144,12 @@ void TGPComboBoxControl::OnClicked(gfx::Point pt) {
             entry.Caption = m_items[i].Caption;
             menu.push_back(std::move(entry));
         }
+        // The page may close during the menu's loop, freeing its frame and
+        // this control with it.
+        const std::weak_ptr<const int> alive = frame->AliveToken();
         const int chosen = host->PopupMenu(menu, host->ClientToScreen(at));
+        if (alive.expired())
+            return;
         if (chosen > 0)
             OnInnerSelItem(chosen - 1);
     }

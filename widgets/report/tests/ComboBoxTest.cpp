@@ -144,5 +144,36 @@ TEST(ComboClasses, TheTagMakesAComboBoxWhoseAttributesAreReachedByName) {
     EXPECT_EQ(std::get<std::string>(*reg.GetProp(*combo, "OutText")), "a");
 }
 
+// The page closes during the box's menu (the window's menu then answers 0):
+// its frame, the combo and the box go with it, and the click touches none of
+// them afterwards.
+TEST(ComboFreed, APageClosedDuringTheMenuLeavesTheClickTouchingNothing) {
+    struct ClosingHost : TestHost {
+        using TestHost::TestHost;
+        int PopupMenu(const std::vector<TMenuItem>&, gfx::Point) override {
+            page.reset();
+            return 0;
+        }
+        std::unique_ptr<TestFrame> page = std::make_unique<TestFrame>();
+    };
+    ClosingHost host{400, 100, true};
+    host.page->AttachHost(&host);
+    auto* combo = new TGPComBoBox;
+    combo->SetID(3);
+    combo->SetVisible(true);
+    combo->SetControlRect({0, 0, 400, 20}, false);
+    ASSERT_TRUE(host.page->AddGraphics(combo));
+    combo->OnFirstShow();
+    combo->AppendItem("日线", 1, "day");
+    int clicked = 0;
+    TGPComboBoxControl* box = combo->Box();
+    box->Clicked = [&clicked](TGPVirtualControl*, gfx::Point) { ++clicked; };
+    gfx::Point p{100, 10};
+    box->OnLButtonDown(MK_LBUTTON, p);
+    box->OnLButtonUp(0, p);
+    EXPECT_FALSE(host.page);
+    EXPECT_EQ(clicked, 0);
+}
+
 }  // namespace
 }  // namespace widgets::test
