@@ -181,13 +181,15 @@ std::string sectorFile(const std::vector<Security>& universe) {
     return LoginService::marked(payload);
 }
 
-// The exchanges' days from their first to AToday: the weekdays.
+// The exchanges' days from their first to AToday: the weekdays, and today
+// whatever its weekday, since the stand-in market trades every day it runs
+// (its day bars end today) and the calendar must agree with them.
 std::string tradingCalendarText(int32_t AToday) {
     std::string out;
     const std::chrono::sys_days last = dayOf(AToday);
     for (std::chrono::sys_days d = dayOf(19901219); d <= last; d += std::chrono::days{1}) {
         const std::chrono::weekday w{d};
-        if (w != std::chrono::Saturday && w != std::chrono::Sunday)
+        if ((w != std::chrono::Saturday && w != std::chrono::Sunday) || d == last)
             out += std::to_string(dateOf(d)) + "\r\n";
     }
     return out;

@@ -300,16 +300,17 @@ TEST(StandinServers, TheTerminalsLibrariesLogInAndConnectWithWhatItWrote) {
     EXPECT_NE(readFile(folder / "SectorFile.txt").find("sector=1001%2C1000%2C%E5%85%A8%E9%83%A8A%E8%82%A1%2C0%2C"),
               std::string::npos);
     EXPECT_GT(std::stoi(printed["securities"]), 4800);
-    // The trading calendar as the update server delivers it: weekdays up to
-    // today, the latest last.
+    // The trading calendar as the update server delivers it: the weekdays,
+    // then today whatever its weekday (the market's day bars end today, on a
+    // Saturday too), the latest last.
     const std::string calendar = readFile(folder / "pushed" / "CNTRADEDATES.DAT");
     ASSERT_GT(calendar.size(), 10u);
     EXPECT_EQ(calendar.rfind("19901219\r\n", 0), 0u);
-    const std::string latest = calendar.substr(calendar.rfind('\n', calendar.size() - 2) + 1, 8);
-    const std::chrono::weekday latestDay{testkit::dayOf(std::stoi(latest))};
-    EXPECT_TRUE(latestDay != std::chrono::Saturday && latestDay != std::chrono::Sunday) << latest;
-    EXPECT_LE(std::stoi(latest), serverToday());
-    EXPECT_GE(testkit::dayOf(std::stoi(latest)), testkit::dayOf(serverToday()) - std::chrono::days{3});
+    const std::size_t lastLine = calendar.rfind('\n', calendar.size() - 2) + 1;
+    EXPECT_EQ(std::stoi(calendar.substr(lastLine, 8)), serverToday());
+    const std::size_t lineBefore = calendar.rfind('\n', lastLine - 2) + 1;
+    const std::chrono::weekday dayBefore{testkit::dayOf(std::stoi(calendar.substr(lineBefore, 8)))};
+    EXPECT_TRUE(dayBefore != std::chrono::Saturday && dayBefore != std::chrono::Sunday);
 
     // The online service keeps what the audit log posts.
     const std::string online = "http://" + session->GetServerByAlias("OnlineService")->FServerAddress;
