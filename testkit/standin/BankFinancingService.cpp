@@ -69,11 +69,7 @@ std::string parameter(const std::string& ACommand, const std::string& AName) {
     return ACommand.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-std::string twoDecimals(double AValue) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%s", testkit::fixedC(AValue, 2).c_str());
-    return text;
-}
+std::string twoDecimals(double AValue) { return testkit::fixedC(AValue, 2); }
 
 struct BankProduct {
     std::string code, bank, bankCode, name, currency, kind, asset, province, term, start, end;

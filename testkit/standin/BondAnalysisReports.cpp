@@ -29,11 +29,7 @@ constexpr int kMaxPrices = 2001;
 
 std::string gbk(const std::string& AText) { return platform::text::utf8ToCp936(AText); }
 
-std::string num(double v, int ADecimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%s", testkit::fixedC(v, ADecimals).c_str());
-    return buf;
-}
+std::string num(double v, int ADecimals) { return testkit::fixedC(v, ADecimals); }
 
 BondService::Report table(const std::vector<pelmo::Column>& AColumns,
                           const std::vector<std::vector<std::string>>& ARows) {

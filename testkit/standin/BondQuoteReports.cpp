@@ -926,11 +926,7 @@ std::string BondQuoteGridFragment() {
 
 std::string MarketRatePage(std::uint64_t ASeed) {
     Rng rng(mix(ASeed, "marketrate"));
-    auto rate = [&](double ABase) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%s", testkit::fixedC(ABase + rng.normal() * 0.02, 4).c_str());
-        return std::string(text);
-    };
+    auto rate = [&](double ABase) { return testkit::fixedC(ABase + rng.normal() * 0.02, 4); };
     auto bp = [&] {
         char text[16];
         const double change = rng.normal() * 3.0;

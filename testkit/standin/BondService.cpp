@@ -304,10 +304,10 @@ std::optional<BondService::Report> BondService::hint(const BondCommand& ACommand
     std::string text = "没有该债券的提示";
     if (it != FByCode.end()) {
         const Security& s = *it->second;
-        char years[32] = "－";
+        std::string years = "－";
         std::string rating = "－";
         if (const WorldBond* w = FWorld->Find(s.code)) {
-            std::snprintf(years, sizeof years, "%s", testkit::fixedC(w->Years(BondWorldToday()), 2).c_str());
+            years = testkit::fixedC(w->Years(BondWorldToday()), 2);
             rating = w->rating;
         }
         text = s.name + "（" + s.code + "）\n信用评级：" + rating + "\n剩余年限：" + years + "年";

@@ -61,11 +61,7 @@ const Security* CalcFind(const std::vector<Security>& AShares, const std::string
     return nullptr;
 }
 
-std::string CalcFixed(double AValue, int ADecimals = 2) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%s", testkit::fixedC(AValue, ADecimals).c_str());
-    return text;
-}
+std::string CalcFixed(double AValue, int ADecimals = 2) { return testkit::fixedC(AValue, ADecimals); }
 
 // One row of text cells, the whole answer of a calculator's valuation.
 std::string CalcRow(const std::vector<std::string>& AValues) {

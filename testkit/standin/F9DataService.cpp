@@ -319,9 +319,8 @@ std::string stockMainFigures(const Context& c) {
         // Hundredths of ten thousand yuan over shares: yuan a share.
         const double eps = static_cast<double>(f.net) * 100.0 / static_cast<double>(company.totalShares());
         const double bps = static_cast<double>(f.equity) * 100.0 / static_cast<double>(company.totalShares());
-        char epsText[32], bpsText[32];
-        std::snprintf(epsText, sizeof epsText, "%s", testkit::fixedC(eps, 4).c_str());
-        std::snprintf(bpsText, sizeof bpsText, "%s", testkit::fixedC(bps, 4).c_str());
+        const std::string epsText = testkit::fixedC(eps, 4);
+        const std::string bpsText = testkit::fixedC(bps, 4);
         rows += record({{"报告期", period(end)}},
                        field("基本每股收益", "float", epsText, {{"unit", "元"}}) +
                            field("每股净资产", "float", bpsText, {{"unit", "元"}}) +

@@ -25,11 +25,7 @@ namespace testkit::standin {
 
 namespace {
 
-std::string researchNumber(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s", testkit::fixedC(v, 2).c_str());
-    return buf;
-}
+std::string researchNumber(double v) { return testkit::fixedC(v, 2); }
 
 // zlib-packed code page 936 bytes of an XML text.
 std::string packedXml(const std::string& utf8) {

@@ -206,9 +206,7 @@ TEST(StandinResearch, AnswersByPathCodeAndGuid) {
         targetOf[fields[0]] = fields[7];
     }
     for (std::size_t i = 0; i < views.size(); ++i) {
-        char target[32];
-        std::snprintf(target, sizeof target, "%s", testkit::fixedC(targets[i], 2).c_str());
-        EXPECT_EQ(targetOf[ResearchService::viewId("600000.SH", views[i], i)], target) << i;
+        EXPECT_EQ(targetOf[ResearchService::viewId("600000.SH", views[i], i)], testkit::fixedC(targets[i], 2)) << i;
     }
     char previous[32];
     std::snprintf(previous, sizeof previous, "|0|%s|", testkit::fixedC(targets[0], 2).c_str());
