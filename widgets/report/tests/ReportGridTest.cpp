@@ -338,15 +338,16 @@ TEST_F(GridPixels, WithoutRowsTheBodyIsTheBackground) {
 // same place paints whole.
 TEST(GridScrolled, EveryStepAfterScrollsShowsWhatAFreshPaintShows) {
     struct Painted {
-        // A grid of 60 rows showing `top` first with `sel` selected, painted.
-        Painted(int height, int top, int sel) : fx(316, height, false) {
+        // A grid of `count` rows showing `top` first with `sel` selected,
+        // painted.
+        Painted(int height, int count, int top, int sel) : fx(316, height, false) {
             grid->SetRect({0, 0, 300, height});
             vbar->SetRect({300, 0, 316, height});
             grid->AssociateVScroll(vbar);
             for (int c = 0; c < 3; ++c)
                 grid->InsertColumn(c, c, "C" + std::to_string(c), 0, 90, 0, "", true, nullptr, false, false, true);
             grid->LockUpdate();
-            for (int r = 0; r < 60; ++r) {
+            for (int r = 0; r < count; ++r) {
                 grid->AppendItem();
                 for (int c = 0; c < 3; ++c)
                     grid->GetItem(r, c)->strText = "r" + std::to_string(r) + "c" + std::to_string(c);
@@ -380,22 +381,22 @@ TEST(GridScrolled, EveryStepAfterScrollsShowsWhatAFreshPaintShows) {
         p.fx.frame.UpdateWindow();
     };
     // A body with a row cut off (200 = 21 + 7 * 25 + 4) and one of exactly
-    // eight rows (221 = 21 + 8 * 25).
-    for (const int height : {200, 221}) {
-        Painted p(height, 0, 4);
+    // eight rows (221 = 21 + 8 * 25); in a list of 3,000 rows a line moves
+    // the bar's thumb by less than a pixel.
+    const std::pair<int, int> shapes[] = {{200, 60}, {221, 60}, {200, 3000}};
+    for (const auto& [height, count] : shapes) {
+        Painted p(height, count, 0, 4);
         const std::vector<std::pair<const char*, Step>> steps = {
             {"down 1", line(1)}, {"down 1", line(1)},    {"next", next},     {"down 2", line(2)}, {"click", click(6)},
             {"up 1", line(-1)},  {"previous", previous}, {"expose", expose}, {"down 3", line(3)}, {"click", click(1)},
             {"up 3", line(-3)},  {"down 1", line(1)},    {"next", next},     {"up 1", line(-1)},  {"click", click(5)},
         };
         for (const auto& [what, step] : steps) {
-            SCOPED_TRACE(::testing::Message() << "height " << height << ", after " << what);
+            SCOPED_TRACE(::testing::Message() << "height " << height << ", " << count << " rows, after " << what);
             step(p);
-            Painted fresh(height, p.vbar->Pos(), p.grid->CurSel());
+            Painted fresh(height, count, p.vbar->Pos(), p.grid->CurSel());
             ASSERT_EQ(fresh.vbar->Pos(), p.vbar->Pos());
-            // The grid's part (the bar's arrows show their own state).
-            EXPECT_TRUE(SamePixels(CopyDCRectToBitmap(*p.fx.host.Surface(), p.grid->ControlRect()),
-                                   CopyDCRectToBitmap(*fresh.fx.host.Surface(), fresh.grid->ControlRect())));
+            EXPECT_TRUE(SamePixels(*p.fx.host.Surface(), *fresh.fx.host.Surface()));
         }
     }
 }
