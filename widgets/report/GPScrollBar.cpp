@@ -98,7 +98,7 @@ void TGPVertScrollBar::RecalcGeometry(bool bUpdate) {
         m_nFixBlock = 0;
     }
     FPhysicsPos = static_cast<int>(std::trunc(double(n - m_nFixBlock) / FRange * FPos));
-    if (bUpdate)
+    if (bUpdate && m_drawnLook != Look())
         RedrawNow(false);
     bool back = false, forward = false;
     CanScroll(back, forward);
@@ -106,6 +106,16 @@ void TGPVertScrollBar::RecalcGeometry(bool bUpdate) {
     Raise(need ? eScrollEventType::seNeedScroll : eScrollEventType::seNoNeedScroll, 0);
     if (ScrollNeedEvent)
         ScrollNeedEvent(this, need);
+}
+
+TGPVertScrollBar::TDrawnLook TGPVertScrollBar::Look() const {
+    TDrawnLook look;
+    look.rect = FControlRect;
+    look.thumbPos = FPhysicsPos;
+    look.thumbHeight = FBlockHeight;
+    look.thumb = FPage < FRange;
+    CanScroll(look.back, look.forward);
+    return look;
 }
 
 void TGPHorzScrollBar::RecalcGeometry(bool bUpdate) {
@@ -308,6 +318,7 @@ void TGPVertScrollBar::DrawMini(gfx::Canvas& dc, const gfx::Rect& rcAbsRect, gfx
 }
 
 void TGPVertScrollBar::DrawScrollBar(gfx::Canvas& dc) {
+    m_drawnLook = Look();
     bool back = false, forward = false;
     CanScroll(back, forward);
     gfx::Rect b1, b2, track;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace widgets {
 
@@ -104,6 +105,21 @@ protected:
     void StepFor(eScrollHitType h);
     gfx::Color SchemeColor(const char* key) const;
     gfx::Pen SchemePen(const char* key) const;
+
+    // What the bar's picture depends on besides the scheme: a step that
+    // leaves it the same (a line of a long list moves the thumb by less than
+    // a pixel) paints nothing.
+    struct TDrawnLook {
+        gfx::Rect rect;
+        int thumbPos = 0;
+        int thumbHeight = 0;
+        bool thumb = false;
+        bool back = false;
+        bool forward = false;
+        bool operator==(const TDrawnLook&) const = default;
+    };
+    TDrawnLook Look() const;
+    std::optional<TDrawnLook> m_drawnLook;
 
     int FPos = 0;
     int FPage = 0;

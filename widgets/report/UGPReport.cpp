@@ -451,22 +451,69 @@ void TGPReportControl::OnVScroll(TGPVirtualControl* Sender, eScrollEventType Eve
             return;
     }
     if (move) {
-        MoveBodyPixels(rcSrc, dy);
+        // With the header the part shown spans the rows between: those the
+        // buffer holds moved keep the copy cheap.
+        MoveBodyPixels(rcSrc, dy, m_bDrawHeader);
         RedrawNow(false);
     }
     endEvent();
 }
 
-void TGPReportControl::MoveBodyPixels(gfx::Rect rcSrc, int dy) {
+void TGPReportControl::MoveBodyPixels(gfx::Rect rcSrc, int dy, bool moveBuffer) {
     ScrollScreenBuf(rcSrc, 0, dy);
-    // The widget's buffer moves too, so that it keeps matching the window:
-    // later partial paints copy rows from it. The buffer is in the widget's
-    // coordinates less its bounds' corner (the window's are the frame's).
+    // A scroll moves the screen's pixels alone (moving the buffer's as well
+    // cost a second copy of the whole body): the buffer's rows no longer
+    // match, and any the next paints would copy unpainted are drawn first.
+    if (!moveBuffer || m_bBufferRowsStale) {
+        m_bBufferRowsStale = true;
+        m_nFreshTop = m_nFreshBottom = 0;
+        return;
+    }
+    // The buffer is in the widget's coordinates less its bounds' corner (the
+    // window's are the frame's).
     if (TImageMemDC* image = FParent ? FParent->BkgndImage() : nullptr; image && image->GetImageObject()) {
         const gfx::Rect src = rcSrc.offset(-image->Bounds().left, -image->Bounds().top);
         gfx::Bitmap* bmp = image->GetImageObject();
         bmp->blit(src.left, src.top + dy, src.width(), src.height(), *bmp, src.left, src.top);
     }
+}
+
+void TGPReportControl::FillStaleRows(gfx::Canvas& dc, const gfx::Rect& rcUpdate) {
+    if (!m_bBufferRowsStale || rcUpdate.isEmpty())
+        return;
+    const int bodyTop = FControlRect.top + GetColumnHeight();
+    const int top = std::max(rcUpdate.top, bodyTop);
+    const int bottom = std::min(rcUpdate.bottom, FControlRect.bottom);
+    if (top >= bottom)
+        return;
+    // The part is copied whole, while a set of rows, or rows shown with the
+    // header, leave rows between them undrawn.
+    int first = 0, last = 0;
+    GetVisibleRows(first, last);
+    std::vector<int> missing;
+    for (int r = std::max(first, 0); r <= last; ++r) {
+        const int y = bodyTop + (r - first) * m_nItemHeight;
+        const int yTo = std::min(y + m_nItemHeight, bottom);
+        if (yTo <= top || y >= bottom)
+            continue;
+        if (std::max(y, top) >= m_nFreshTop && yTo <= m_nFreshBottom)
+            continue;
+        if (std::find(m_drawnRows.begin(), m_drawnRows.end(), r) == m_drawnRows.end())
+            missing.push_back(r);
+    }
+    if (!missing.empty()) {
+        gfx::Rect drawn{FControlRect.right, FControlRect.bottom, FControlRect.left, FControlRect.top};
+        DrawRows(dc, drawn, missing);
+    }
+    if (m_nFreshBottom > m_nFreshTop && top <= m_nFreshBottom && bottom >= m_nFreshTop) {
+        m_nFreshTop = std::min(m_nFreshTop, top);
+        m_nFreshBottom = std::max(m_nFreshBottom, bottom);
+    } else {
+        m_nFreshTop = top;
+        m_nFreshBottom = bottom;
+    }
+    if (m_nFreshTop <= bodyTop && m_nFreshBottom >= FControlRect.bottom)
+        m_bBufferRowsStale = false;
 }
 
 void TGPReportControl::FollowAppendedRows(int appended, int firstChanged, const std::vector<int>& alsoRows) {
@@ -500,7 +547,7 @@ void TGPReportControl::FollowAppendedRows(int appended, int firstChanged, const 
     if (d > 0) {
         gfx::Rect rcSrc = FControlRect;
         rcSrc.top += GetColumnHeight() + d * m_nItemHeight;
-        MoveBodyPixels(rcSrc, -d * m_nItemHeight);
+        MoveBodyPixels(rcSrc, -d * m_nItemHeight, true);
     }
     RedrawNow(false);
     if (OnEndVScroll)
@@ -515,6 +562,10 @@ void TGPReportControl::Draw(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect& rcInv
     dc.fillRect(FControlRect, DefBkgnd());
     gfx::Rect rc;
     DrawAll(dc, rc);
+    m_drawnRows.clear();
+    // A whole paint: into the buffer, or onto the window with the buffer
+    // painted whole before anything reads it.
+    m_bBufferRowsStale = false;
 }
 
 void TGPReportControl::DrawAll(gfx::Canvas& dc, gfx::Rect& rcUpdate) {
@@ -523,6 +574,7 @@ void TGPReportControl::DrawAll(gfx::Canvas& dc, gfx::Rect& rcUpdate) {
 }
 
 void TGPReportControl::DrawMini(gfx::Canvas& dc, const gfx::Rect&, gfx::Rect& rcUpdate) {
+    m_drawnRows.clear();
     gfx::ScopedClip clip(dc, FControlRect);
     gfx::ScopedBrush brush(dc, DefBkgnd());
     gfx::Rect header;
@@ -543,6 +595,7 @@ void TGPReportControl::DrawMini(gfx::Canvas& dc, const gfx::Rect&, gfx::Rect& rc
     } else {
         DrawItems(dc, rcUpdate, m_nDrawActionParam, m_eDrawAction);
     }
+    FillStaleRows(dc, rcUpdate);
     if (!rcUpdate.isEmpty())
         rcUpdate.right = FControlRect.right;
     if (FParent)
@@ -601,6 +654,7 @@ void TGPReportControl::DrawRowBand(gfx::Canvas& dc, int row, int y, int& lastRig
     PGridRow pRow = m_lstItems.GetItemPtr(row);
     if (!pRow)
         return;
+    m_drawnRows.push_back(row);
     const int locked = std::clamp(FLockedCol, 0, m_vctColumnOrder.Count());
     walkedAll = WalkColumns([&](int pos, PGridColumn col) {
         gfx::Rect rc{col->nLeft, y, col->nLeft + col->nWidth, y + m_nItemHeight};
@@ -637,9 +691,15 @@ void TGPReportControl::DrawItems(gfx::Canvas& dc, gfx::Rect& rcUpdate, int n, eD
     if (action == eDrawAction::daFirstnItems) {
         last = std::min(last, first + n - 1);
     } else if (action == eDrawAction::daLastnItems) {
-        const int f = std::max(first, last - n - 1);
+        // The rows under the strip of n rows' height that a scroll uncovered
+        // at the bottom (one cut off before shows its lower part there); the
+        // rows above kept their moved pixels, and one wholly below the body
+        // is not shown.
+        const int stripTop = std::max(bodyTop, FControlRect.bottom - n * m_nItemHeight);
+        const int f = std::clamp(first + (stripTop - bodyTop) / m_nItemHeight, first, last);
         y0 += (f - first) * m_nItemHeight;
         first = f;
+        last = std::max(first, std::min(last, first + (FControlRect.bottom - 1 - y0) / m_nItemHeight));
     }
     int lastRight = FControlRect.left;
     bool walkedAll = true;

@@ -294,9 +294,13 @@ protected:
     void DrawRowBand(gfx::Canvas& dc, int row, int y, int& lastRight, bool& walkedAll);
     void DrawSubTitle(gfx::Canvas& dc, const gfx::Rect& rect, PGridItem pItem);
     void DrawCellText(gfx::Canvas& dc, const gfx::Rect& t, PGridItem pItem);
-    // Moves the painted rows in rcSrc by dy pixels, on screen and in the
-    // widget's buffer.
-    void MoveBodyPixels(gfx::Rect rcSrc, int dy);
+    // Moves the painted rows in rcSrc by dy pixels on screen, and in the
+    // widget's buffer too where `moveBuffer` asks and the buffer's rows still
+    // match the screen's (else they are left to the next paints).
+    void MoveBodyPixels(gfx::Rect rcSrc, int dy, bool moveBuffer);
+    // While the buffer's rows lag the screen's: draws the rows that the part
+    // about to be shown (rcUpdate) would copy from the buffer unpainted.
+    void FillStaleRows(gfx::Canvas& dc, const gfx::Rect& rcUpdate);
     void SetDraw(eDrawAction a, int param = 0) {
         m_eDrawAction = a;
         m_nDrawActionParam = param;
@@ -341,6 +345,14 @@ protected:
     bool m_bDrawHeader = false;
     bool m_bKeepRowsOnClick = false;
     std::vector<int> m_linesToDraw;
+    // After a scroll that moved only the screen's pixels, the widget's buffer
+    // holds the body's rows as shown only between these two heights (the
+    // grid's coordinates); the rest waits for a paint.
+    bool m_bBufferRowsStale = false;
+    int m_nFreshTop = 0;
+    int m_nFreshBottom = 0;
+    // The rows the paint under way drew.
+    std::vector<int> m_drawnRows;
 
     // Interaction state.
     int m_nColHit = -1;

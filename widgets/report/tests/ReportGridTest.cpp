@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace widgets::test {
 namespace {
@@ -307,8 +308,8 @@ TEST_F(GridPixels, AOneLineScrollMovesThePixelsAndPaintsOnlyTheUncoveredRows) {
     fx.PaintAll();
     grid->rows.clear();
     vbar->LineMove(1);
-    // The row cut off before and the two that scrolled in (rows 1 .. 8 shown).
-    EXPECT_EQ(grid->rows, (std::vector<int>{6, 7, 8}));
+    // The row cut off before and the one that scrolled in (rows 1 .. 8 shown).
+    EXPECT_EQ(grid->rows, (std::vector<int>{7, 8}));
     const gfx::Bitmap scrolled = surface();
     grid->rows.clear();
     fx.PaintAll();
@@ -331,6 +332,75 @@ TEST_F(GridPixels, WithoutRowsTheBodyIsTheBackground) {
     EXPECT_EQ(s.pixel(250, 150), bg);
 }
 
+// Scrolls move the window's pixels and leave the widget's buffer behind; the
+// paints after them (selection steps and jumps, the header with the rows,
+// a part of the window shown again) must still show what a fresh grid at the
+// same place paints whole.
+TEST(GridScrolled, EveryStepAfterScrollsShowsWhatAFreshPaintShows) {
+    struct Painted {
+        // A grid of `count` rows showing `top` first with `sel` selected,
+        // painted.
+        Painted(int height, int count, int top, int sel) : fx(316, height, false) {
+            grid->SetRect({0, 0, 300, height});
+            vbar->SetRect({300, 0, 316, height});
+            grid->AssociateVScroll(vbar);
+            for (int c = 0; c < 3; ++c)
+                grid->InsertColumn(c, c, "C" + std::to_string(c), 0, 90, 0, "", true, nullptr, false, false, true);
+            grid->LockUpdate();
+            for (int r = 0; r < count; ++r) {
+                grid->AppendItem();
+                for (int c = 0; c < 3; ++c)
+                    grid->GetItem(r, c)->strText = "r" + std::to_string(r) + "c" + std::to_string(c);
+                if (r % 3 == 0)
+                    grid->GetItem(r, 1)->crBkgnd = 0x0000C0 + r;
+            }
+            grid->UnlockUpdate(true);
+            vbar->SetPos(top);
+            vbar->RecalcScroll(false);
+            grid->SetCurSelNoRefresh(sel);
+            fx.PaintAll();
+        }
+        OwnerFixture fx;
+        TGPReportControl* grid = new TGPReportControl(fx.owner);
+        TGPVertScrollBar* vbar = new TGPVertScrollBar(fx.owner);
+    };
+    using Step = std::function<void(Painted&)>;
+    const auto line = [](int n) { return Step([n](Painted& p) { p.vbar->LineMove(n); }); };
+    // A click on the k-th row shown.
+    const auto click = [](int k) {
+        return Step([k](Painted& p) {
+            gfx::Point at{20, 21 + k * 25 + 5};
+            p.grid->OnClicked(p.grid, at);
+            ASSERT_EQ(p.grid->CurSel(), p.vbar->Pos() + k);
+        });
+    };
+    const Step next = [](Painted& p) { p.grid->MoveNext(); };
+    const Step previous = [](Painted& p) { p.grid->MovePrevious(); };
+    const Step expose = [](Painted& p) {
+        p.fx.frame.InvalidateRect({40, 60, 200, 120}, true);
+        p.fx.frame.UpdateWindow();
+    };
+    // A body with a row cut off (200 = 21 + 7 * 25 + 4) and one of exactly
+    // eight rows (221 = 21 + 8 * 25); in a list of 3,000 rows a line moves
+    // the bar's thumb by less than a pixel.
+    const std::pair<int, int> shapes[] = {{200, 60}, {221, 60}, {200, 3000}};
+    for (const auto& [height, count] : shapes) {
+        Painted p(height, count, 0, 4);
+        const std::vector<std::pair<const char*, Step>> steps = {
+            {"down 1", line(1)}, {"down 1", line(1)},    {"next", next},     {"down 2", line(2)}, {"click", click(6)},
+            {"up 1", line(-1)},  {"previous", previous}, {"expose", expose}, {"down 3", line(3)}, {"click", click(1)},
+            {"up 3", line(-3)},  {"down 1", line(1)},    {"next", next},     {"up 1", line(-1)},  {"click", click(5)},
+        };
+        for (const auto& [what, step] : steps) {
+            SCOPED_TRACE(::testing::Message() << "height " << height << ", " << count << " rows, after " << what);
+            step(p);
+            Painted fresh(height, count, p.vbar->Pos(), p.grid->CurSel());
+            ASSERT_EQ(fresh.vbar->Pos(), p.vbar->Pos());
+            EXPECT_TRUE(SamePixels(*p.fx.host.Surface(), *fresh.fx.host.Surface()));
+        }
+    }
+}
+
 // Rows appended at the end are shown by moving the painted rows up and
 // drawing only the new ones; the picture must equal a full repaint wherever
 // the widget sits on its frame and the grid in its widget.
@@ -339,14 +409,17 @@ TEST(GridAppend, FollowingAppendedRowsMatchesAFullRepaintAtAnyPlace) {
         gfx::Point owner;  // the widget's corner on the frame
         gfx::Point grid;   // the grid's corner in the widget
         int appended;
+        bool scrolledFirst = false;  // a line up and down before: the buffer lags
     };
     const Case cases[] = {
-        {{0, 0}, {0, 0}, 1},    {{0, 0}, {0, 0}, 3},     {{0, 100}, {0, 0}, 1}, {{0, 100}, {0, 0}, 3},
-        {{30, 100}, {0, 0}, 3}, {{0, 100}, {10, 24}, 1}, {{0, 0}, {10, 24}, 3},
+        {{0, 0}, {0, 0}, 1},   {{0, 0}, {0, 0}, 3},       {{0, 100}, {0, 0}, 1},
+        {{0, 100}, {0, 0}, 3}, {{30, 100}, {0, 0}, 3},    {{0, 100}, {10, 24}, 1},
+        {{0, 0}, {10, 24}, 3}, {{0, 0}, {0, 0}, 1, true}, {{0, 100}, {10, 24}, 3, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "widget at " << c.owner.x << "," << c.owner.y << ", grid at " << c.grid.x
-                                          << "," << c.grid.y << ", " << c.appended << " appended");
+        SCOPED_TRACE(::testing::Message()
+                     << "widget at " << c.owner.x << "," << c.owner.y << ", grid at " << c.grid.x << "," << c.grid.y
+                     << ", " << c.appended << " appended" << (c.scrolledFirst ? ", scrolled first" : ""));
         TColorMgrEx scheme;
         TestHost host(360, 320, false);
         TestFrame frame;
@@ -380,6 +453,10 @@ TEST(GridAppend, FollowingAppendedRowsMatchesAFullRepaintAtAnyPlace) {
         bar->GoEnd();
         frame.InvalidateRect(frame.ClientRect(), true);
         frame.UpdateWindow();
+        if (c.scrolledFirst) {
+            bar->LineMove(-1);
+            bar->LineMove(1);
+        }
 
         append(c.appended);
         // The new top row is painted too: the rows between it and the new
