@@ -176,6 +176,8 @@ public:
     // The store keeps them alive as long as it and its items live.
     TGlobalRealTimeData(std::shared_ptr<const TZrHQDictionaryImpl> ADictionary,
                         std::shared_ptr<const TZrHQExpressionsImpl> AExpressions);
+    // The dictionary its items find their fields' names in.
+    const TZrHQDictionaryImpl& Dictionary() const { return FSchema->Dictionary; }
     ~TGlobalRealTimeData() override;
 
     void SetTavroData(const hqcalc::TZrTavroData& ATavro) override;

@@ -31,6 +31,9 @@ TZrDynamicReportServer::~TZrDynamicReportServer() {
 void TZrDynamicReportServer::InitInstance(const TReportServices& AServices) {
     FThread.check();
     TZrDynamicReportServerBase::InitInstance(AServices);
+    const auto* store = dynamic_cast<const quotedata::TGlobalRealTimeData*>(AServices.Store);
+    m_bStoreIdsKnown = store && AServices.Dictionary && &store->Dictionary() == AServices.Dictionary;
+    m_storeFieldIds.clear();
     m_hqObServer = zrMake<quotedata::TZrHQQuoteOBServer>();
     m_hqObServer->SetNeedRanking(false);
     m_hqObServer->OnRefreshList = [this](const std::vector<std::string>& codes) { OnObserverRefreshList(codes); };
@@ -138,6 +141,7 @@ void TZrDynamicReportServer::SetReportInfo(const TZrReportInfo* Value) {
     FThread.check();
     FReportInfo = Value;
     m_diDataList.clear();
+    m_storeFieldIds.clear();
 }
 
 void TZrDynamicReportServer::SetRankStatus(TZrReportRankStatus Value) {
@@ -160,12 +164,34 @@ void TZrDynamicReportServer::SetRankStatus(TZrReportRankStatus Value) {
     }
 }
 
+std::int32_t TZrDynamicReportServer::StoreFieldId(const std::string& AName) {
+    if (!m_bStoreIdsKnown)
+        return -1;
+    auto it = m_storeFieldIds.find(AName);
+    if (it == m_storeFieldIds.end()) {
+        const quotedata::TZrHQDictionaryItem* field = FServices.Dictionary->FindByName(AName);
+        it = m_storeFieldIds.emplace(AName, field ? field->FID : -1).first;
+    }
+    return it->second;
+}
+
 bool TZrDynamicReportServer::GetNumberValue(const std::string& AStockCode, const std::string& AName, double& AValue,
                                             const TZrReportFieldInfo&) {
     if (!FServices.Store)
         return false;
     ZrPtr<quotedata::IRealTimeItem> item = FServices.Store->GetRealTimeItem(AStockCode);
-    if (!item || item->IsNullByName(AName))
+    if (!item)
+        return false;
+    // Each visible cell asks for its value and the one its colour compares
+    // with: a field's name is looked up in the dictionary once, not twice
+    // for each.
+    if (const std::int32_t id = StoreFieldId(AName); id >= 0) {
+        if (item->IsNullByID(static_cast<std::uint32_t>(id)))
+            return false;
+        AValue = item->GetDoubleDataByID(static_cast<std::uint32_t>(id));
+        return true;
+    }
+    if (item->IsNullByName(AName))
         return false;
     AValue = item->GetDoubleDataByName(AName);
     return true;

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace quotedata {
 class TZrHQQuoteOBServer;
@@ -51,6 +52,10 @@ protected:
 
 private:
     const std::vector<std::int32_t>& GetItemIdsOfCode(const std::string& ACode);
+    // The store's id of a field's name, -1 when it is not a field of the
+    // store's dictionary (an expression) or the store's dictionary is not
+    // the one the services name.
+    std::int32_t StoreFieldId(const std::string& AName);
     void AddFieldItems(const std::string& AName, const std::string& AQuoteType, std::vector<std::int32_t>& AIds,
                        const std::string& AColumn);
     void MapItemToField(std::int32_t AId, const std::string& AColumn);
@@ -64,6 +69,10 @@ private:
     std::map<std::int32_t, std::vector<std::string>> m_diIndexAndField;
     std::shared_ptr<void> m_rankTimer;
     int m_nIdComputations = 0;
+    // StoreFieldId's answers; the store's ids stand for its names only when
+    // its dictionary is the services' one.
+    std::unordered_map<std::string, std::int32_t> m_storeFieldIds;
+    bool m_bStoreIdsKnown = false;
     platform::ThreadAffinity FThread;
 };
 

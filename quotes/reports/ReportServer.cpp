@@ -26,22 +26,28 @@ TZrDynamicReportServerBase::~TZrDynamicReportServerBase() = default;
 
 void TZrDynamicReportServerBase::InitInstance(const TReportServices& AServices) {
     FServices = AServices;
-    m_lastTypeCode.clear();
+    m_lastType = nullptr;
+    m_typeOfCode.clear();
 }
 
 std::pair<std::int32_t, std::string> TZrDynamicReportServerBase::QuoteTypeOf(const std::string& AStockCode) {
     if (!FServices.HQSecurityManager)
         return {0, {}};
-    // A row's cells ask for their code's type one after another; a code's
-    // type does not change, and a code not yet known is asked again.
-    if (!m_lastTypeCode.empty() && m_lastTypeCode == AStockCode)
-        return m_lastType;
-    ZrPtr<quotedata::IZrHQSecurityInfo> info = FServices.HQSecurityManager->GetSecurityInfo(AStockCode);
-    if (!info)
-        return {0, {}};
-    m_lastType = {info->GetHQTypeID(), info->GetHQType()};
-    m_lastTypeCode = AStockCode;
-    return m_lastType;
+    // A row's cells ask for their code's type one after another, and each
+    // subscription of the visible rows asks for all of theirs; a code's type
+    // does not change, so it is found once (a code not yet known is asked
+    // again).
+    if (m_lastType && m_lastType->first == AStockCode)
+        return m_lastType->second;
+    auto it = m_typeOfCode.find(AStockCode);
+    if (it == m_typeOfCode.end()) {
+        ZrPtr<quotedata::IZrHQSecurityInfo> info = FServices.HQSecurityManager->GetSecurityInfo(AStockCode);
+        if (!info)
+            return {0, {}};
+        it = m_typeOfCode.emplace(AStockCode, std::make_pair(info->GetHQTypeID(), info->GetHQType())).first;
+    }
+    m_lastType = &*it;
+    return it->second;
 }
 
 TCellFormat TZrDynamicReportServerBase::CellFormat(const std::string& AStockCode, const std::string& AFormatName) {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -210,9 +211,10 @@ private:
         TCellFormat Format;
     };
     const TFormatMemo* FFormatMemo = nullptr;
-    // The last code whose quote type was found, and that type.
-    std::string m_lastTypeCode;
-    std::pair<std::int32_t, std::string> m_lastType;
+    // The quote types of the codes found so far, and the last one asked.
+    using TQuoteType = std::pair<std::int32_t, std::string>;
+    std::unordered_map<std::string, TQuoteType> m_typeOfCode;
+    const std::pair<const std::string, TQuoteType>* m_lastType = nullptr;
 };
 
 // The data-server class registry: the seven names in registration order; a

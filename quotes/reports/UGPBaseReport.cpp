@@ -602,6 +602,16 @@ void TGPBaseReport::ReorderFramSectorElement(const std::vector<std::string>& ACo
     listed = std::move(ordered);
 }
 
+int TGPBaseReport::FindCodeRow(const std::string& ACode) {
+    const int col = StockCodeColumn();
+    if (!m_ctlReport || col < 0)
+        return -1;
+    for (int r = 0; r < m_ctlReport->Count(); ++r)
+        if (PGridItem item = m_ctlReport->GetItem(r, col); item && item->strData == ACode)
+            return r;
+    return -1;
+}
+
 void TGPBaseReport::SelFramCurCode(const std::string& AUserZelmCode) {
     if (!FReportInfo || !m_ctlReport)
         return;
@@ -625,13 +635,7 @@ void TGPBaseReport::SelFramCurCode(const std::string& AUserZelmCode) {
             m_ctlReport->ScrollToView();
         return;
     }
-    // A re-sort of every A share looks the code up among all rows.
-    int row = 0;
-    for (int r = 0; r < m_ctlReport->Count(); ++r)
-        if (PGridItem item = m_ctlReport->GetItem(r, col); item && item->strData == code) {
-            row = r;
-            break;
-        }
+    const int row = std::max(FindCodeRow(code), 0);
     m_ctlReport->SetCurSel(row);
     if (m_ctlReport->CurSel() != before)
         m_ctlReport->ScrollToView();

@@ -52,6 +52,9 @@ public:
     void RepaintCells(const std::vector<std::pair<int, int>>& ACells);
     // The cell's rectangle in the owner's coordinates; empty when not shown.
     gfx::Rect CellRect(int ARow, int AColID);
+    // Ends a lock under which rows only moved and cells changed, the view
+    // scrolled nowhere: the bars and the columns stand as they were drawn.
+    void UnlockMovedRows() { m_bLockUpdate = false; }
 };
 
 // The keys a report takes, by the system's virtual-key codes the frame
@@ -143,6 +146,8 @@ public:
                                    std::uint32_t AColID);
     virtual std::vector<std::string> GetStockList();
     virtual void SelFramCurCode(const std::string& AUserZelmCode);
+    // The row whose code cell holds ACode, -1 when none.
+    virtual int FindCodeRow(const std::string& ACode);
     virtual void NotifySelectedCode();
     virtual void SetFramSectorElement(bool AShouldSetFramElement);
     void RefreshReport(const std::string& AReportName) override;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -262,27 +263,38 @@ namespace {
 // How many rows ahead a pass over every row asks for the cell it will read:
 // the rows' cells lie apart in memory, and a pass that waits for each in
 // turn spends its time on the misses.
-constexpr int kCellsAhead = 8;
+constexpr int kCellsAhead = 32;
+// And a pass over a table's slots.
+constexpr std::size_t kSlotsAhead = 16;
 
+// Asks for both lines a cell's texts may lie on.
 void PrefetchCell(::widgets::TGPReportControl& AGrid, int ARow, int ACol) {
-    if (PGridItem item = AGrid.GetItem(ARow, ACol))
-        __builtin_prefetch(&item->strData);
+    if (PGridItem item = AGrid.GetItem(ARow, ACol)) {
+        __builtin_prefetch(&item->strText, 1);
+        __builtin_prefetch(&item->strData, 1);
+    }
 }
 
 }  // namespace
 
-bool TGPDynamicReport::ReorderRowsAs(const std::vector<std::string>& ACodes) {
-    const int n = m_ctlReport->Count();
-    if (m_nStockFieldId < 0 || n == 0 || static_cast<int>(ACodes.size()) != n || n > FixRowCount)
-        return false;
-    // The rows' codes in an open-addressed table of their hashes, whose
-    // buffers stay from one answer to the next: no node, copy or case fold
-    // for each row.
+int TGPDynamicReport::TReorderTable::Find(std::string_view ACode) const {
+    if (Slots.empty())
+        return -1;
+    const std::size_t mask = Slots.size() - 1;
+    const std::size_t h = std::hash<std::string_view>()(ACode);
+    for (std::size_t s = h & mask; Slots[s].Key >= 0; s = (s + 1) & mask)
+        if (Slots[s].Hash == h && Codes[static_cast<std::size_t>(Slots[s].Key)] == ACode)
+            return static_cast<int>(s);
+    return -1;
+}
+
+bool TGPDynamicReport::ReadReorderTable() {
     TReorderTable& t = FReorderTable;
-    const std::size_t count = static_cast<std::size_t>(n);
-    const std::size_t mask = std::bit_ceil(2 * count) - 1;
-    t.Slots.assign(mask + 1, -1);
-    t.Hashes.resize(count);
+    t.Stamp.reset();
+    const int n = m_ctlReport->Count();
+    const auto count = static_cast<std::size_t>(n);
+    const std::size_t mask = std::bit_ceil(2 * std::max<std::size_t>(count, 1)) - 1;
+    t.Slots.assign(mask + 1, {});
     t.Codes.resize(count);
     const std::hash<std::string_view> hash;
     for (int r = 0; r < n; ++r) {
@@ -294,37 +306,76 @@ bool TGPDynamicReport::ReorderRowsAs(const std::vector<std::string>& ACodes) {
         const std::string_view code = item->strData;
         const std::size_t h = hash(code);
         std::size_t s = h & mask;
-        for (; t.Slots[s] >= 0; s = (s + 1) & mask) {
-            const auto other = static_cast<std::size_t>(t.Slots[s]);
-            if (t.Hashes[other] == h && t.Codes[other] == code)
+        for (; t.Slots[s].Key >= 0; s = (s + 1) & mask)
+            if (t.Slots[s].Hash == h && t.Codes[static_cast<std::size_t>(t.Slots[s].Key)] == code)
                 return false;  // a code on two rows
+        // Each row is its own code's key.
+        t.Slots[s] = {h, r, r};
+        t.Codes[static_cast<std::size_t>(r)].assign(code);
+    }
+    t.Column = m_nStockFieldId;
+    t.Rows = count;
+    t.Stamp = m_ctlReport->RowsStamp();
+    return true;
+}
+
+const TGPDynamicReport::TReorderTable* TGPDynamicReport::CurrentReorderTable() const {
+    const TReorderTable& t = FReorderTable;
+    if (!m_ctlReport || !t.Stamp || *t.Stamp != m_ctlReport->RowsStamp() || t.Column != m_nStockFieldId ||
+        t.Rows != static_cast<std::size_t>(m_ctlReport->Count()))
+        return nullptr;
+    return &t;
+}
+
+int TGPDynamicReport::FindCodeRow(const std::string& ACode) {
+    if (m_nStockFieldId >= 0 && m_nStockFieldId == StockCodeColumn())
+        if (const TReorderTable* t = CurrentReorderTable()) {
+            const int s = t->Find(ACode);
+            return s < 0 ? -1 : t->Slots[static_cast<std::size_t>(s)].Row;
         }
-        t.Slots[s] = r;
-        t.Hashes[static_cast<std::size_t>(r)] = h;
-        t.Codes[static_cast<std::size_t>(r)] = code;
-    }
-    // Each code finds the row of its hash; the codes are compared after, in
-    // a pass that asks for the rows' cells ahead.
-    std::vector<int>& order = t.Order;
-    order.clear();
-    order.reserve(count);
-    for (const std::string& code : ACodes) {
-        const std::size_t h = hash(code);
-        std::size_t s = h & mask;
-        while (t.Slots[s] >= 0 && t.Hashes[static_cast<std::size_t>(t.Slots[s])] != h)
-            s = (s + 1) & mask;
-        if (t.Slots[s] < 0)
-            return false;
-        order.push_back(t.Slots[s]);
-    }
+    return TGPBaseReport::FindCodeRow(ACode);
+}
+
+bool TGPDynamicReport::ReorderRowsAs(const std::vector<std::string>& ACodes) {
+    const int n = m_ctlReport->Count();
+    if (m_nStockFieldId < 0 || n == 0 || static_cast<int>(ACodes.size()) != n || n > FixRowCount)
+        return false;
+    if (!CurrentReorderTable() && !ReadReorderTable())
+        return false;
+    TReorderTable& t = FReorderTable;
+    const auto count = static_cast<std::size_t>(n);
+    const std::size_t mask = t.Slots.size() - 1;
+    // Three passes whose reads do not wait on one another: the codes'
+    // hashes; their slots, each asked for some codes ahead, and the codes
+    // they hold asked for; the codes compared.
+    const std::hash<std::string_view> hash;
+    t.Hashes.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        t.Hashes[i] = hash(ACodes[i]);
+    t.Found.resize(count);
+    t.Order.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kCellsAhead < count)
-            __builtin_prefetch(t.Codes[static_cast<std::size_t>(order[i + kCellsAhead])].data());
-        if (t.Codes[static_cast<std::size_t>(order[i])] != ACodes[i])
-            return false;  // two codes of one hash: the rows are built anew
+        if (i + kSlotsAhead < count)
+            __builtin_prefetch(&t.Slots[t.Hashes[i + kSlotsAhead] & mask]);
+        const std::size_t h = t.Hashes[i];
+        std::size_t s = h & mask;
+        while (t.Slots[s].Key >= 0 && t.Slots[s].Hash != h)
+            s = (s + 1) & mask;
+        if (t.Slots[s].Key < 0)
+            return false;  // not a row's code: the rows are built anew
+        __builtin_prefetch(&t.Codes[static_cast<std::size_t>(t.Slots[s].Key)]);
+        t.Found[i] = static_cast<int>(s);
+        t.Order[i] = t.Slots[s].Row;
     }
-    if (!m_ctlReport->ReorderRows(order))
+    for (std::size_t i = 0; i < count; ++i)
+        if (t.Codes[static_cast<std::size_t>(t.Slots[static_cast<std::size_t>(t.Found[i])].Key)] != ACodes[i])
+            return false;  // two codes of one hash: the rows are built anew
+    if (!m_ctlReport->ReorderRows(t.Order))
         return false;  // a code twice in the list
+    // Code i of the list is on row i now.
+    for (std::size_t i = 0; i < count; ++i)
+        t.Slots[static_cast<std::size_t>(t.Found[i])].Row = static_cast<int>(i);
+    t.Stamp = m_ctlReport->RowsStamp();
     std::vector<std::size_t> places;
     for (std::size_t c = 0; c < FReportInfo->FieldInfos.size(); ++c)
         if (FReportInfo->FieldInfos[c]->IsLocal && ShowsRowPlace(*FReportInfo->FieldInfos[c]))
@@ -338,10 +389,14 @@ bool TGPDynamicReport::ReorderRowsAs(const std::vector<std::string>& ACodes) {
             continue;
         if (r + kCellsAhead < n)
             PrefetchCell(*m_ctlReport, r + kCellsAhead, static_cast<int>(places.front()));
-        const std::string place = std::to_string(r);
+        char digits[16];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), r).ptr;
+        const std::string_view place(digits, static_cast<std::size_t>(end - digits));
         for (const std::size_t c : places)
-            if (::widgets::tagGridItem* cell = row->vctItem.GetItemPtr(static_cast<int>(c)))
-                cell->strText = cell->strData = place;
+            if (::widgets::tagGridItem* cell = row->vctItem.GetItemPtr(static_cast<int>(c))) {
+                cell->strText.assign(place);
+                cell->strData.assign(place);
+            }
     }
     return true;
 }
@@ -504,8 +559,10 @@ void TGPDynamicReport::OnRefreshList(const std::vector<std::string>& AZelmCodeLi
     m_ctlReport->LockUpdate();
     if (m_bFixStockList)
         m_lstFixStockList = AZelmCodeList;
+    const int scrolled = m_sbrVert ? m_sbrVert->Pos() : 0;
     // A re-sort hands over the same codes: the rows only move.
-    if (ReorderRowsAs(AZelmCodeList)) {
+    const bool moved = ReorderRowsAs(AZelmCodeList);
+    if (moved) {
         SelFramCurCode("");
         ReorderFramSectorElement(AZelmCodeList);
     } else {
@@ -515,7 +572,11 @@ void TGPDynamicReport::OnRefreshList(const std::vector<std::string>& AZelmCodeLi
         SetFramSectorElement(true);
     }
     RequestVisibleData();
-    m_ctlReport->UnlockUpdate(true);
+    // Rows that only moved under a view that stayed leave the bars as drawn.
+    if (moved && (m_sbrVert ? m_sbrVert->Pos() : 0) == scrolled)
+        m_ctlReport->UnlockMovedRows();
+    else
+        m_ctlReport->UnlockUpdate(true);
     // Every row is new: the widget's kept picture goes with the old ones
     // (the pushes that follow repaint only their own cells).
     m_ctlReport->Refresh();

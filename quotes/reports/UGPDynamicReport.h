@@ -106,6 +106,7 @@ protected:
     // code kept, so that the list reads in order at every repaint (the next
     // ranking orders the whole list again). True when rows moved.
     bool OrderVisibleRows();
+    int FindCodeRow(const std::string& ACode) override;
 
     std::unique_ptr<TZrTimer> m_timer;
     int m_counter = 0;
@@ -117,13 +118,33 @@ protected:
     TAcceptDataProc FNotifyAcceptDropData;
 
 private:
-    // ReorderRowsAs's working buffers, kept between answers.
+    // The rows' codes in an open-addressed table of their hashes, kept from
+    // one answer to the next: while the grid's rows stamp stays the one
+    // written here, no row was made, freed or moved but by ReorderRowsAs,
+    // which moves the table's rows with the grid's, so an answer finds its
+    // rows without reading a cell of each.
     struct TReorderTable {
-        std::vector<int> Slots;  // row numbers by hash, -1 empty
+        struct TSlot {
+            std::size_t Hash = 0;
+            int Key = -1;  // -1: empty
+            int Row = -1;  // the row holding the key's code now
+        };
+        std::optional<std::uint64_t> Stamp;  // none: to be read from the rows
+        int Column = -1;
+        std::size_t Rows = 0;
+        std::vector<TSlot> Slots;
+        std::vector<std::string> Codes;  // by key, as the rows hold them
+        // An answer's working buffers: its codes' hashes and slots.
         std::vector<std::size_t> Hashes;
-        std::vector<std::string_view> Codes;  // the rows' code cells
-        std::vector<int> Order;
+        std::vector<int> Found, Order;
+        // The slot of a code; -1 when no row holds it.
+        int Find(std::string_view ACode) const;
     };
+    // The table read afresh from the rows; false when a row has no code cell
+    // or two rows hold one code.
+    bool ReadReorderTable();
+    // The table when it still tells the rows' codes, else null.
+    const TReorderTable* CurrentReorderTable() const;
     TReorderTable FReorderTable;
     std::optional<std::uint32_t> FFillTextColor;  // set by a TFillColor
     // Dragging a row offers its index's sector; the grid takes dropped sectors.

@@ -204,6 +204,7 @@ PGridRow TGPReportControl::AppendItem() {
     for (int c = 0; c < cols; ++c)
         row.vctItem.Add(cell);
     m_lstItems.Add(std::move(row));
+    ++m_nRowsStamp;
     RecalcScrollBar();
     PGridRow p = m_lstItems.GetItemPtr(index);
     if (OnInsertItem)
@@ -222,6 +223,7 @@ bool TGPReportControl::ReorderRows(const std::vector<int>& order) {
             return false;
         seen[static_cast<std::size_t>(i)] = 1;
     }
+    ++m_nRowsStamp;
     // Row i takes row order[i]: the rows move in place along the order's
     // cycles (a board's re-sort moves every row, and a copy of them all
     // would be a fresh block to fault in each time).
@@ -271,6 +273,7 @@ void TGPReportControl::Clear() {
         m_lstItems[r].vctItem.Free();
     }
     m_lstItems.SetCount(0);
+    ++m_nRowsStamp;
     m_nCurSel = -1;
 }
 

@@ -138,6 +138,9 @@ public:
     void Reset();
     int Count() const { return m_lstItems.Count(); }
     PGridRow GetRow(int nRow) { return m_lstItems.GetItemPtr(nRow); }
+    // Changes whenever a row is made, freed or moved: what an owner learnt
+    // about the rows holds while it stays the same.
+    std::uint64_t RowsStamp() const { return m_nRowsStamp; }
     // The cell of a row by column ID; null outside.
     PGridItem GetItem(int nRow, int nColID);
 
@@ -332,6 +335,7 @@ protected:
     // Before the rows, so that it outlives them.
     TGridCellPool m_cellPool;
     CArray<tagGridRow> m_lstItems;
+    std::uint64_t m_nRowsStamp = 0;
     TGPVertScrollBar* m_sbrVert = nullptr;
     TGPHorzScrollBar* m_sbrHorz = nullptr;
     bool m_bLockUpdate = false;

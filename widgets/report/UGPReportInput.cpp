@@ -262,6 +262,7 @@ void TGPReportControl::QuickSort(int lo, int hi, std::uint32_t colID, const TSor
         const int c = compare(m_lstItems[i], pivot, colID);
         return asc ? c : -c;
     };
+    ++m_nRowsStamp;
     while (lo < hi) {
         int i = lo, j = hi;
         const tagGridRow pivot = m_lstItems[lo + (hi - lo) / 2];
@@ -368,6 +369,7 @@ void TGPReportControl::DragItem(int ASrcItem, int AToItem) {
         return;
     AToItem = std::max(AToItem, -1);
     tagGridRow copy = m_lstItems[ASrcItem];
+    ++m_nRowsStamp;
     m_lstItems.Insert(AToItem + 1, std::move(copy));
     m_lstItems.Delete(AToItem < ASrcItem ? ASrcItem + 1 : ASrcItem);
     SetDraw(eDrawAction::daAll);

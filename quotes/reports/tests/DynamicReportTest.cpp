@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace quotes::reports::test {
 namespace {
@@ -227,6 +228,66 @@ TEST(DynamicReport, ARankedReSortMovesTheRowsAndRenumbersThem) {
     b.q.Rank(other);
     EXPECT_EQ(b.RowCodes(), other);
     EXPECT_EQ(b.Cell(49, 0), "49");
+}
+
+// The board keeps what it learnt of its rows' codes from one answer to the
+// next; rows changed another way (dragged, sorted locally, built anew) are
+// read again, so the next answer still moves each code's own row, and the
+// page's code is found among the moved rows.
+TEST(DynamicReport, ReSortsAfterTheRowsChangedOtherwiseMoveEachCodesOwnRow) {
+    Board b;
+    b.Show("全部A股");
+    b.Paint();
+    auto* grid = b.report->Grid();
+    const gfx::Rect header = grid->GetHeaderRect(4);
+    const gfx::Point at{(header.left + header.right) / 2, (header.top + header.bottom) / 2};
+    b.frame.WMLButtonDown(1, at);
+    b.frame.WMLButtonUp(0, at);
+    ASSERT_EQ(b.report->Server()->GetRankStatus(), rsOpen);
+    auto* observer = dynamic_cast<TZrDynamicReportServer*>(b.report->Server())->Observer();
+    const auto nameOf = [&](const std::string& code) {
+        const auto it = std::find(b.members.begin(), b.members.end(), code);
+        return "股票" + std::to_string(it - b.members.begin());
+    };
+    // Each answer a new order of the rows' codes; the cells must go with
+    // their codes and the serial numbers follow the places.
+    std::vector<std::string> order = b.members;
+    int turn = 0;
+    const auto answer = [&](const std::string& when) {
+        ++turn;
+        std::rotate(order.begin(), order.begin() + 7 * turn % static_cast<int>(order.size()), order.end());
+        std::reverse(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(order.size() / 3));
+        observer->RankingTimerTick();
+        b.q.Rank(order);
+        ASSERT_EQ(b.RowCodes(), order) << when;
+        for (int r = 0; r < grid->Count(); ++r) {
+            ASSERT_EQ(b.Cell(r, 2), nameOf(order[static_cast<std::size_t>(r)])) << when << ", row " << r;
+            ASSERT_EQ(b.Cell(r, 0), std::to_string(r)) << when << ", row " << r;
+        }
+    };
+    answer("the first answer");
+    answer("an answer after an answer");
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a dragged row", [&] { grid->DragItem(2, 40); }},
+        {"a sort of the code column", [&] { grid->SortCol(1, false); }},
+        {"rows built anew from a shorter list",
+         [&] {
+             order.assign(b.members.begin(), b.members.begin() + 60);
+             observer->RankingTimerTick();
+             b.q.Rank(order);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        order = b.RowCodes();
+        answer("after " + what);
+    }
+    // The page's code is found where its row went.
+    const std::string code = order[33];
+    b.page->SetCurrentCode(code);
+    answer("with the page's code");
+    ASSERT_GE(grid->CurSel(), 0);
+    EXPECT_EQ(b.RowCodes()[static_cast<std::size_t>(grid->CurSel())], code);
 }
 
 // Between two rankings the visible rows follow the values they show: a
