@@ -1026,34 +1026,47 @@ void ImageCanvas::writeColumnRuns(std::span<const ColumnRun> runs, std::uint32_t
     std::uint32_t* bits = target_.bits();
     const std::ptrdiff_t stride = target_.width();
     // Each row of the bitmap lies in a page of its own, so a tall column
-    // written top to bottom misses the address cache at every pixel. The
+    // written top to bottom misses the address cache at every pixel. Tall
     // runs go in tiles instead: a few dozen neighbouring columns across a
-    // band of rows few enough to stay in that cache.
+    // band of rows few enough to stay in that cache. A short run (a line's
+    // step in its column) is written at once: its neighbours touch the same
+    // rows, and banding it would cost a test per band of the tile.
     constexpr std::size_t kTileColumns = 64;
     constexpr int kBandRows = 32;
+    struct Tall {
+        int x, top, bottom;  // device pixels, clipped
+    };
+    Tall tall[kTileColumns];  // left unset: a chart sets thousands of single runs
     for (const Rect& clip : clips)
         for (std::size_t first = 0; first < runs.size(); first += kTileColumns) {
             const std::span<const ColumnRun> tile = runs.subspan(first, std::min(kTileColumns, runs.size() - first));
+            std::size_t tallCount = 0;
             int lo = clip.bottom, hi = clip.top;
             for (const ColumnRun& r : tile) {
                 const int x = r.x + ox;
-                if (x < clip.left || x >= clip.right || r.top >= r.bottom)
+                if (x < clip.left || x >= clip.right)
                     continue;
-                lo = std::min(lo, r.top + oy);
-                hi = std::max(hi, r.bottom + oy);
+                const int from = std::max(r.top + oy, clip.top), to = std::min(r.bottom + oy, clip.bottom);
+                if (from >= to)
+                    continue;
+                if (to - from <= kBandRows) {
+                    std::uint32_t* at = bits + from * stride + x;
+                    for (int row = from; row < to; ++row, at += stride)
+                        *at = ink;
+                    continue;
+                }
+                tall[tallCount++] = {x, from, to};
+                lo = std::min(lo, from);
+                hi = std::max(hi, to);
             }
-            lo = std::max(lo, clip.top);
-            hi = std::min(hi, clip.bottom);
             for (int band = lo; band < hi; band += kBandRows) {
                 const int bandEnd = std::min(band + kBandRows, hi);
-                for (const ColumnRun& r : tile) {
-                    const int x = r.x + ox;
-                    if (x < clip.left || x >= clip.right)
-                        continue;
-                    const int from = std::max(r.top + oy, band), to = std::min(r.bottom + oy, bandEnd);
+                for (std::size_t k = 0; k < tallCount; ++k) {
+                    const Tall& r = tall[k];
+                    const int from = std::max(r.top, band), to = std::min(r.bottom, bandEnd);
                     if (from >= to)
                         continue;
-                    std::uint32_t* at = bits + from * stride + x;
+                    std::uint32_t* at = bits + from * stride + r.x;
                     for (int row = from; row < to; ++row, at += stride)
                         *at = ink;
                 }
