@@ -384,6 +384,7 @@ void TGPKLine::RecalcAllDrawData() {
         }
     } else {
         m_data.clear();
+        m_axisMarks.Sets.clear();
         for (auto& p : m_maPoly)
             p.Reset();
     }
@@ -403,6 +404,7 @@ void TGPKLine::CalcHighLow() {
 }
 
 bool TGPKLine::CalcKLineDrawData() {
+    m_axisMarks.Sets.clear();
     const int start = m_vcKLine.StartCycle();
     const int viewed = m_vcKLine.GetViewedKLineCount();
     const auto open = m_src->Series(kItemOpen), close = m_src->Series(kItemClose), high = m_src->Series(kItemHigh),
@@ -642,6 +644,28 @@ void TGPKLine::UpdateInfoText(int nCycle, bool bInvalidate) {
             if (auto* p = dynamic_cast<TGPKLineBase*>(c); p && p != this && p->GetVisible())
                 p->UpdateInfoText(nCycle, bInvalidate);
     InvalidateInfoStrip(bInvalidate);
+}
+
+const std::vector<TAxisMark>& TGPKLine::AxisMarks(bool day, int minSpacing, int dx) const {
+    const int start = m_vcKLine.StartCycle();
+    if (m_axisMarks.Source != m_src || m_axisMarks.Start != start || m_axisMarks.Bars != m_data.size()) {
+        m_axisMarks.Sets.clear();
+        m_axisMarks.Source = m_src;
+        m_axisMarks.Start = start;
+        m_axisMarks.Bars = m_data.size();
+    }
+    for (const TAxisMarkSet& s : m_axisMarks.Sets)
+        if (s.Day == day && s.MinSpacing == minSpacing && s.Dx == dx)
+            return s.Marks;
+    std::vector<TAxisBar> bars = AxisBars();
+    for (TAxisBar& b : bars)
+        b.X += dx;
+    TAxisMarkSet& s = m_axisMarks.Sets.emplace_back();
+    s.Day = day;
+    s.MinSpacing = minSpacing;
+    s.Dx = dx;
+    s.Marks = day ? DayAxisMarks(bars, minSpacing, true) : MinuteAxisMarks(bars, minSpacing);
+    return s.Marks;
 }
 
 std::vector<TAxisBar> TGPKLine::AxisBars() const {

@@ -220,13 +220,12 @@ void TGPKLine::DrawMALines(gfx::Canvas& dc) {
 
 void TGPKLine::CalcVGrad(int* lines, int& count, int maxLines) const {
     count = 0;
-    std::vector<TAxisMark> marks;
-    if (IsDayCycle())
-        marks = DayAxisMarks(AxisBars(), m_text.MinTextWidth + 10, false);
-    else if (FCycleType >= 1124 && FCycleType <= 1128)
-        marks = MinuteAxisMarks(AxisBars(), m_text.MaxTextWidth);
     lines[count++] = 0;  // entry 0 is never drawn
-    for (const TAxisMark& m : marks)
+    const bool day = IsDayCycle();
+    if (!day && (FCycleType < 1124 || FCycleType > 1128))
+        return;
+    // The labelled marks: week ticks have no grid line.
+    for (const TAxisMark& m : AxisMarks(day, day ? m_text.MinTextWidth + 10 : m_text.MaxTextWidth))
         if (!m.Text.empty() && count < maxLines)
             lines[count++] = m.X;
 }
@@ -289,15 +288,11 @@ void TGPKLine::DrawGrad(gfx::Canvas& dc, const gfx::Rect& rcRect) {
     dc.setBrush(gfx::Brush::solid(Scheme("HQC_BACKGD")));
     dc.rectangle(strip);
     dc.setTextColor(Scheme("HQC_KLINE_GRADUATION_TEXT"));
-    if (!m_data.empty()) {
+    const bool day = IsDayCycle();
+    if (!m_data.empty() && (day || (FCycleType >= 1124 && FCycleType <= 1128))) {
         dc.setFont(GdiFont(m_nSmallFont));
         dc.setBkMode(gfx::BkMode::Transparent);
-        std::vector<TAxisMark> marks;
-        if (IsDayCycle())
-            marks = DayAxisMarks(AxisBars(), m_text.MinTextWidth + 10, true);
-        else if (FCycleType >= 1124 && FCycleType <= 1128)
-            marks = MinuteAxisMarks(AxisBars(), m_text.MaxTextWidth);
-        for (const TAxisMark& m : marks) {
+        for (const TAxisMark& m : AxisMarks(day, day ? m_text.MinTextWidth + 10 : m_text.MaxTextWidth)) {
             if (m.Text.empty()) {
                 dc.moveTo({m.X, strip.top});
                 dc.lineTo({m.X, strip.top + 4});
