@@ -151,6 +151,7 @@ void TIndexNormalLine::Draw(gfx::Canvas& dc) {
         return;
     std::vector<gfx::Point> pts;
     const int n = Bars(m_data);
+    pts.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
         if (StartCycle + i >= m_nValidStartCycle)
             pts.push_back({Kline(i).XPos, m_data[i]});
