@@ -1021,6 +1021,46 @@ void ImageCanvas::fillColumnRuns(std::span<const ColumnRun> runs, Color c) {
     writeColumnRuns(runs, Bitmap::toNative(c), deviceClips(one, many));
 }
 
+void ImageCanvas::fillColumnRunSets(std::span<const ColumnRunSet> sets) {
+    if (sets.empty() || target_.isNull())
+        return;
+    // Each set's runs left to right, or the sets go one after another.
+    const auto rightwards = [](std::span<const ColumnRun> runs) {
+        return std::is_sorted(runs.begin(), runs.end(),
+                              [](const ColumnRun& a, const ColumnRun& b) { return a.x < b.x; });
+    };
+    if (!std::all_of(sets.begin(), sets.end(), [&](const ColumnRunSet& s) { return rightwards(s.runs); })) {
+        Canvas::fillColumnRunSets(sets);
+        return;
+    }
+    thread_.check();
+    Rect one;
+    std::vector<Rect> many;
+    const std::span<const Rect> clips = deviceClips(one, many);
+    // A band of columns of every set in turn, then the next band: each pixel
+    // still gets the last set's ink, and the band's rows stay in the cache
+    // from one set to the next (a pane of them does not).
+    constexpr int kBandColumns = 128;
+    std::vector<std::size_t> at(sets.size(), 0);
+    int left = std::numeric_limits<int>::max();
+    for (const ColumnRunSet& s : sets)
+        if (!s.runs.empty())
+            left = std::min(left, s.runs.front().x);
+    for (bool more = left != std::numeric_limits<int>::max(); more; left += kBandColumns) {
+        more = false;
+        for (std::size_t k = 0; k < sets.size(); ++k) {
+            const std::span<const ColumnRun> runs = sets[k].runs;
+            std::size_t end = at[k];
+            while (end < runs.size() && runs[end].x < left + kBandColumns)
+                ++end;
+            if (end > at[k])
+                writeColumnRuns(runs.subspan(at[k], end - at[k]), Bitmap::toNative(sets[k].color), clips);
+            at[k] = end;
+            more = more || end < runs.size();
+        }
+    }
+}
+
 void ImageCanvas::writeColumnRuns(std::span<const ColumnRun> runs, std::uint32_t ink, std::span<const Rect> clips) {
     const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
     std::uint32_t* bits = target_.bits();

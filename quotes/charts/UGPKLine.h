@@ -36,6 +36,7 @@ class TZrHQFormatItem;
 
 namespace widgets {
 class TKLine;
+struct TPenPolyline;
 }  // namespace widgets
 
 namespace quotes::charts {
@@ -48,6 +49,8 @@ class TGPKLineIndex;
 class TMAPolyline : public widgets::TPointBuffer {
 public:
     void Draw(gfx::Canvas& dc) override;
+    // The polylines Draw draws, each in `pen`, appended to `out`.
+    void Pieces(const gfx::Pen& pen, std::vector<widgets::TPenPolyline>& out) const;
 };
 
 // Where the price pane's texts go: the plot's distance from the top (room
@@ -401,6 +404,9 @@ private:
     int FAuthority = 0;
 
     widgets::KDataArray m_data;
+    // The columns and rows CalcKLineDrawData works out a series at a time,
+    // kept for the next view's.
+    std::vector<int> m_rowScratch;
     int m_nKLineLowestBottomOffsetFixup = 0;
     TKLineCycleLogic m_vcKLine;
     TKLinePriceRange m_range;
