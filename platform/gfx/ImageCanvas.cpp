@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <unordered_map>
@@ -336,6 +337,17 @@ inline void fillInkRun(std::uint32_t* from, std::uint32_t* to, std::uint32_t ink
     std::fill(from, to, ink);
 }
 
+// `n` rows from `row` on, each the W pixels of `pattern`: a fixed count of
+// stores a row (the rows of a narrow body).
+template <int W>
+void copyRows(std::uint32_t* row, std::ptrdiff_t stride, int n, const std::uint32_t* pattern) {
+    for (int y = 0; y < n; ++y, row += stride)
+        std::memcpy(row, pattern, W * sizeof(std::uint32_t));
+}
+constexpr void (*kCopyRows[])(std::uint32_t*, std::ptrdiff_t, int, const std::uint32_t*) = {
+    nullptr,     copyRows<1>, copyRows<2>, copyRows<3>, copyRows<4>, copyRows<5>,
+    copyRows<6>, copyRows<7>, copyRows<8>, copyRows<9>, copyRows<10>};
+
 // A rectangle (device pixels, wider and taller than two) outlined in `pen`
 // and filled with `inside`, row by row in one pass: the outline is the
 // pixels the closed one-pixel outline covers, the rest those of the fill
@@ -364,14 +376,16 @@ void writeFramedBody(std::uint32_t* bits, std::ptrdiff_t stride, const Rect& r, 
         const int from = k.left + (left ? 1 : 0), to = k.right - (right ? 1 : 0);
         std::uint32_t* row = bits + top * stride;
         if (to - from <= 8) {
-            for (int y = top; y < bottom; ++y, row += stride) {
-                if (left)
-                    row[k.left] = pen;
-                for (int x = from; x < to; ++x)
-                    row[x] = inside;
-                if (right)
-                    row[k.right - 1] = pen;
-            }
+            // Each row whole from a pattern of its pixels.
+            std::uint32_t pattern[10];
+            const int width = k.right - k.left;
+            for (int x = 0; x < width; ++x)
+                pattern[x] = inside;
+            if (left)
+                pattern[0] = pen;
+            if (right)
+                pattern[width - 1] = pen;
+            kCopyRows[width](row + k.left, stride, bottom - top, pattern);
             continue;
         }
         for (int y = top; y < bottom; ++y, row += stride) {
