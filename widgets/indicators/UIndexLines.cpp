@@ -67,10 +67,10 @@ public:
         // what is held filled.
         std::vector<gfx::Canvas::ColumnRun> runs[2];
         auto fill = [&] {
-            for (int pen : {0, 1}) {
-                dc.fillColumnRuns(runs[pen], pens[pen].color);
-                runs[pen].clear();
-            }
+            const gfx::Canvas::ColumnRunSet sets[] = {{runs[0], pens[0].color}, {runs[1], pens[1].color}};
+            dc.fillColumnRunSets(sets);
+            runs[0].clear();
+            runs[1].clear();
         };
         for (std::size_t a = 0; a < m_all.size();) {
             std::size_t b = a + 1;
