@@ -172,6 +172,11 @@ void Canvas::fillColumnRuns(std::span<const ColumnRun> runs, Color c) {
         setPixelColumn({r.x, r.top}, r.bottom - r.top, c);
 }
 
+void Canvas::fillColumnRunSets(std::span<const ColumnRunSet> sets) {
+    for (const ColumnRunSet& s : sets)
+        fillColumnRuns(s.runs, s.color);
+}
+
 void Canvas::gradientFill(const Rect& r, Color from, Color to, bool horizontal) {
     if (r.isEmpty())
         return;

@@ -159,6 +159,15 @@ public:
         friend bool operator==(const ColumnRun&, const ColumnRun&) = default;
     };
     virtual void fillColumnRuns(std::span<const ColumnRun> runs, Color c);
+    // Sets of runs in colours of their own, as fillColumnRuns of each in
+    // turn (a later set covers an earlier one): a chart's lines at once, so
+    // a back end with pixels can write them a few columns at a time while
+    // those columns' rows are still in the cache.
+    struct ColumnRunSet {
+        std::span<const ColumnRun> runs;
+        Color color = 0;
+    };
+    virtual void fillColumnRunSets(std::span<const ColumnRunSet> sets);
 
 protected:
     Canvas() = default;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <unordered_map>
@@ -336,6 +337,17 @@ inline void fillInkRun(std::uint32_t* from, std::uint32_t* to, std::uint32_t ink
     std::fill(from, to, ink);
 }
 
+// `n` rows from `row` on, each the W pixels of `pattern`: a fixed count of
+// stores a row (the rows of a narrow body).
+template <int W>
+void copyRows(std::uint32_t* row, std::ptrdiff_t stride, int n, const std::uint32_t* pattern) {
+    for (int y = 0; y < n; ++y, row += stride)
+        std::memcpy(row, pattern, W * sizeof(std::uint32_t));
+}
+constexpr void (*kCopyRows[])(std::uint32_t*, std::ptrdiff_t, int, const std::uint32_t*) = {
+    nullptr,     copyRows<1>, copyRows<2>, copyRows<3>, copyRows<4>, copyRows<5>,
+    copyRows<6>, copyRows<7>, copyRows<8>, copyRows<9>, copyRows<10>};
+
 // A rectangle (device pixels, wider and taller than two) outlined in `pen`
 // and filled with `inside`, row by row in one pass: the outline is the
 // pixels the closed one-pixel outline covers, the rest those of the fill
@@ -364,14 +376,16 @@ void writeFramedBody(std::uint32_t* bits, std::ptrdiff_t stride, const Rect& r, 
         const int from = k.left + (left ? 1 : 0), to = k.right - (right ? 1 : 0);
         std::uint32_t* row = bits + top * stride;
         if (to - from <= 8) {
-            for (int y = top; y < bottom; ++y, row += stride) {
-                if (left)
-                    row[k.left] = pen;
-                for (int x = from; x < to; ++x)
-                    row[x] = inside;
-                if (right)
-                    row[k.right - 1] = pen;
-            }
+            // Each row whole from a pattern of its pixels.
+            std::uint32_t pattern[10];
+            const int width = k.right - k.left;
+            for (int x = 0; x < width; ++x)
+                pattern[x] = inside;
+            if (left)
+                pattern[0] = pen;
+            if (right)
+                pattern[width - 1] = pen;
+            kCopyRows[width](row + k.left, stride, bottom - top, pattern);
             continue;
         }
         for (int y = top; y < bottom; ++y, row += stride) {
@@ -1021,39 +1035,92 @@ void ImageCanvas::fillColumnRuns(std::span<const ColumnRun> runs, Color c) {
     writeColumnRuns(runs, Bitmap::toNative(c), deviceClips(one, many));
 }
 
+void ImageCanvas::fillColumnRunSets(std::span<const ColumnRunSet> sets) {
+    if (sets.empty() || target_.isNull())
+        return;
+    // Each set's runs left to right, or the sets go one after another.
+    const auto rightwards = [](std::span<const ColumnRun> runs) {
+        return std::is_sorted(runs.begin(), runs.end(),
+                              [](const ColumnRun& a, const ColumnRun& b) { return a.x < b.x; });
+    };
+    if (!std::all_of(sets.begin(), sets.end(), [&](const ColumnRunSet& s) { return rightwards(s.runs); })) {
+        Canvas::fillColumnRunSets(sets);
+        return;
+    }
+    thread_.check();
+    Rect one;
+    std::vector<Rect> many;
+    const std::span<const Rect> clips = deviceClips(one, many);
+    // A band of columns of every set in turn, then the next band: each pixel
+    // still gets the last set's ink, and the band's rows stay in the cache
+    // from one set to the next (a pane of them does not).
+    constexpr int kBandColumns = 128;
+    std::vector<std::size_t> at(sets.size(), 0);
+    int left = std::numeric_limits<int>::max();
+    for (const ColumnRunSet& s : sets)
+        if (!s.runs.empty())
+            left = std::min(left, s.runs.front().x);
+    for (bool more = left != std::numeric_limits<int>::max(); more; left += kBandColumns) {
+        more = false;
+        for (std::size_t k = 0; k < sets.size(); ++k) {
+            const std::span<const ColumnRun> runs = sets[k].runs;
+            std::size_t end = at[k];
+            while (end < runs.size() && runs[end].x < left + kBandColumns)
+                ++end;
+            if (end > at[k])
+                writeColumnRuns(runs.subspan(at[k], end - at[k]), Bitmap::toNative(sets[k].color), clips);
+            at[k] = end;
+            more = more || end < runs.size();
+        }
+    }
+}
+
 void ImageCanvas::writeColumnRuns(std::span<const ColumnRun> runs, std::uint32_t ink, std::span<const Rect> clips) {
     const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
     std::uint32_t* bits = target_.bits();
     const std::ptrdiff_t stride = target_.width();
     // Each row of the bitmap lies in a page of its own, so a tall column
-    // written top to bottom misses the address cache at every pixel. The
+    // written top to bottom misses the address cache at every pixel. Tall
     // runs go in tiles instead: a few dozen neighbouring columns across a
-    // band of rows few enough to stay in that cache.
+    // band of rows few enough to stay in that cache. A short run (a line's
+    // step in its column) is written at once: its neighbours touch the same
+    // rows, and banding it would cost a test per band of the tile.
     constexpr std::size_t kTileColumns = 64;
     constexpr int kBandRows = 32;
+    struct Tall {
+        int x, top, bottom;  // device pixels, clipped
+    };
+    Tall tall[kTileColumns];  // left unset: a chart sets thousands of single runs
     for (const Rect& clip : clips)
         for (std::size_t first = 0; first < runs.size(); first += kTileColumns) {
             const std::span<const ColumnRun> tile = runs.subspan(first, std::min(kTileColumns, runs.size() - first));
+            std::size_t tallCount = 0;
             int lo = clip.bottom, hi = clip.top;
             for (const ColumnRun& r : tile) {
                 const int x = r.x + ox;
-                if (x < clip.left || x >= clip.right || r.top >= r.bottom)
+                if (x < clip.left || x >= clip.right)
                     continue;
-                lo = std::min(lo, r.top + oy);
-                hi = std::max(hi, r.bottom + oy);
+                const int from = std::max(r.top + oy, clip.top), to = std::min(r.bottom + oy, clip.bottom);
+                if (from >= to)
+                    continue;
+                if (to - from <= kBandRows) {
+                    std::uint32_t* at = bits + from * stride + x;
+                    for (int row = from; row < to; ++row, at += stride)
+                        *at = ink;
+                    continue;
+                }
+                tall[tallCount++] = {x, from, to};
+                lo = std::min(lo, from);
+                hi = std::max(hi, to);
             }
-            lo = std::max(lo, clip.top);
-            hi = std::min(hi, clip.bottom);
             for (int band = lo; band < hi; band += kBandRows) {
                 const int bandEnd = std::min(band + kBandRows, hi);
-                for (const ColumnRun& r : tile) {
-                    const int x = r.x + ox;
-                    if (x < clip.left || x >= clip.right)
-                        continue;
-                    const int from = std::max(r.top + oy, band), to = std::min(r.bottom + oy, bandEnd);
+                for (std::size_t k = 0; k < tallCount; ++k) {
+                    const Tall& r = tall[k];
+                    const int from = std::max(r.top, band), to = std::min(r.bottom, bandEnd);
                     if (from >= to)
                         continue;
-                    std::uint32_t* at = bits + from * stride + x;
+                    std::uint32_t* at = bits + from * stride + r.x;
                     for (int row = from; row < to; ++row, at += stride)
                         *at = ink;
                 }

@@ -39,6 +39,7 @@ public:
     void setPixel(Point logical, Color c) override;
     void setPixelColumn(Point top, int count, Color c) override;
     void fillColumnRuns(std::span<const ColumnRun> runs, Color c) override;
+    void fillColumnRunSets(std::span<const ColumnRunSet> sets) override;
 
 private:
     struct Impl;

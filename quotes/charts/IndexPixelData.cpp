@@ -25,8 +25,6 @@ bool TVisibleBars::Covers(std::initializer_list<Series> series) const {
     return true;
 }
 
-int RowOf(const widgets::TVirtualCoordinate& vc, double v) { return vc.RowOfValue(v); }
-
 namespace {
 
 std::size_t At(const TVisibleBars& view, int d) { return static_cast<std::size_t>(view.StartCycle + d); }

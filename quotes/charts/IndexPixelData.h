@@ -43,8 +43,9 @@ struct TVisibleBars {
     int XOf(int d) const { return (*KLines)[static_cast<std::size_t>(d)].XPos; }
 };
 
-// The row of a value in a pane's mapping.
-int RowOf(const widgets::TVirtualCoordinate& vc, double v);
+// The row of a value in a pane's mapping. Inline: every value of every
+// line of a view passes through it.
+inline int RowOf(const widgets::TVirtualCoordinate& vc, double v) { return vc.RowOfValue(v); }
 
 // Each returns false, leaving `out` as it was, when the view is not covered.
 bool FillPlainLine(const widgets::TVirtualCoordinate& vc, const TVisibleBars& view, Series values,

@@ -120,6 +120,24 @@ int TKLineCycleLogic::ColumnOf(double position) const {
     return Trunc((position + m_dXOrg) * pitch) + m_nXOrg - FHalfKLine;
 }
 
+void TKLineCycleLogic::RowsOf(const double* values, int n, int* rows) const {
+    if (m_dYAxisLen == 0) {
+        std::fill_n(rows, std::max(n, 0), m_nYOrg);
+        return;
+    }
+    const double org = m_dYOrg, len = m_nYLen, axis = m_dYAxisLen;
+    const int top = m_nYOrg;
+    for (int i = 0; i < n; ++i)
+        rows[i] = top - Trunc((values[i] - org) * len / axis);
+}
+
+void TKLineCycleLogic::ColumnsOf(int first, int n, int* columns) const {
+    const double pitch = m_dXAxisLen != 0 ? m_nXLen / m_dXAxisLen : Pitch();
+    const double org = m_dXOrg;
+    for (int i = 0; i < n; ++i)
+        columns[i] = Trunc((static_cast<double>(first + i) + org) * pitch) + m_nXOrg - FHalfKLine;
+}
+
 void TKLineCycleLogic::FillKLineData(int nCycle, double dHigh, double dLow, double dOpen, double dClose,
                                      double dPrevClose, TKLineData& data) const {
     data.XPos = ColumnOf(nCycle);

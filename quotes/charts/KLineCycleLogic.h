@@ -74,6 +74,11 @@ public:
             return m_nYOrg;
         return m_nYOrg - widgets::pixel::Trunc((value - m_dYOrg) * m_nYLen / m_dYAxisLen);
     }
+    // RowOf of n values, and ColumnOf of n positions from `first` on: one
+    // plain loop each, which the compiler turns into vector code (a view of
+    // thousands of bars maps tens of thousands of prices).
+    void RowsOf(const double* values, int n, int* rows) const;
+    void ColumnsOf(int first, int n, int* columns) const;
     double Pitch() const;
 
 private:

@@ -384,6 +384,7 @@ void TGPKLine::RecalcAllDrawData() {
         }
     } else {
         m_data.clear();
+        m_axisMarks.Sets.clear();
         for (auto& p : m_maPoly)
             p.Reset();
     }
@@ -403,6 +404,7 @@ void TGPKLine::CalcHighLow() {
 }
 
 bool TGPKLine::CalcKLineDrawData() {
+    m_axisMarks.Sets.clear();
     const int start = m_vcKLine.StartCycle();
     const int viewed = m_vcKLine.GetViewedKLineCount();
     const auto open = m_src->Series(kItemOpen), close = m_src->Series(kItemClose), high = m_src->Series(kItemHigh),
@@ -429,63 +431,77 @@ bool TGPKLine::CalcKLineDrawData() {
             p.Reset();
         return false;
     }
-    m_data.assign(static_cast<std::size_t>(viewed), {});
+    const auto n = static_cast<std::size_t>(viewed);
+    m_data.assign(n, {});
     for (auto& p : m_maPoly) {
         p.Reset();
         p.StartPoly();
     }
-    std::vector<widgets::TColumnReducer> reducers;
-    reducers.reserve(kMALineCount);
-    for (auto& p : m_maPoly)
-        reducers.emplace_back([&p](gfx::Point pt) { p.AddPoint(pt); });
     const bool log = LogAxis();
     auto map = [&](double v) { return log ? m_axis.ToAxis(v) : v; };
-    std::array<std::span<const double>, kMALineCount> maValues{};
-    std::array<int, kMALineCount> maStart{};
-    for (int i = 0; i < kMALineCount; ++i)
-        if (m_maSet.Lines()[static_cast<std::size_t>(i)].Visible) {
-            maValues[static_cast<std::size_t>(i)] = m_src->Series(kMAFirstItem + i);
-            maStart[static_cast<std::size_t>(i)] = m_src->DataStartCycle(kMAFirstItem + i);
+    // The rows of a run of values: on the plain axis in one loop (vector
+    // code), on the log axis after the mapping.
+    auto rowsOf = [&](const double* v, int count, int* rows) {
+        if (!log) {
+            m_vcKLine.RowsOf(v, count, rows);
+            return;
         }
-    for (int d = 0; d < viewed; ++d) {
-        const auto c = static_cast<std::size_t>(start + d);
+        for (int i = 0; i < count; ++i)
+            rows[i] = m_vcKLine.RowOf(m_axis.ToAxis(v[i]));
+    };
+    // Open and close rows at every zoom: a column of many bars shows the
+    // first open and the last close. The columns are those of positions
+    // start + 1 on (a position is the bar number plus 1).
+    m_rowScratch.resize(5 * n);
+    int* const xs = m_rowScratch.data();
+    int* const highs = xs + n;
+    int* const lows = highs + n;
+    int* const opens = lows + n;
+    int* const closes = opens + n;
+    m_vcKLine.ColumnsOf(start + 1, viewed, xs);
+    rowsOf(high.data() + start, viewed, highs);
+    rowsOf(low.data() + start, viewed, lows);
+    rowsOf(open.data() + start, viewed, opens);
+    rowsOf(close.data() + start, viewed, closes);
+    for (std::size_t d = 0; d < n; ++d) {
+        const std::size_t c = static_cast<std::size_t>(start) + d;
         double pc = c < prev.size() ? prev[c] : 0;
         if (c == 0 && pc < 1e-6)
             pc = 1.0;
         else if (c + 1 == open.size() && pc < 1e-6)
             pc = open[c];
-        auto& rec = m_data[static_cast<std::size_t>(d)];
-        const int pos = static_cast<int>(c) + 1;
-        // Open and close rows at every zoom: a column of many bars shows the
-        // first open and the last close.
-        m_vcKLine.FillKLineData(pos, map(high[c]), map(low[c]), map(open[c]), map(close[c]), map(pc), rec);
+        const double o = map(open[c]), cl = map(close[c]);
+        widgets::TKLineData& rec = m_data[d];
+        rec.XPos = xs[d];
+        rec.nHigh = highs[d];
+        rec.nLow = lows[d];
+        rec.bRed = cl >= o;
+        rec.nTop = rec.bRed ? opens[d] : closes[d];
+        rec.nBottom = rec.bRed ? closes[d] : opens[d];
+        rec.bRise = !(map(pc) > cl);
     }
     // Each line's points in bar order, a line at a time: the bars it has a
     // value for, from its first valid one.
+    int* const rows = highs;  // the candles' rows are in m_data now
     for (int i = 0; i < kMALineCount; ++i) {
         if (!m_maSet.Lines()[static_cast<std::size_t>(i)].Visible)
             continue;
-        const std::span<const double> values = maValues[static_cast<std::size_t>(i)];
-        const int p = maStart[static_cast<std::size_t>(i)];
+        const std::span<const double> values = m_src->Series(kMAFirstItem + i);
+        const int p = m_src->DataStartCycle(kMAFirstItem + i);
         if (p - 1 < 0)
             continue;
         const int from = std::max(0, p - 1 - start);
         const int to = static_cast<int>(std::min<std::size_t>(
-            static_cast<std::size_t>(viewed),
-            values.size() > static_cast<std::size_t>(start) ? values.size() - static_cast<std::size_t>(start) : 0));
+            n, values.size() > static_cast<std::size_t>(start) ? values.size() - static_cast<std::size_t>(start) : 0));
         if (from >= to)
             continue;
-        widgets::TColumnReducer& reduce = reducers[static_cast<std::size_t>(i)];
-        const double* v = values.data() + start;
-        if (log)
-            for (int d = from; d < to; ++d)
-                reduce.Add({m_data[static_cast<std::size_t>(d)].XPos, m_vcKLine.RowOf(map(v[d]))});
-        else
-            for (int d = from; d < to; ++d)
-                reduce.Add({m_data[static_cast<std::size_t>(d)].XPos, m_vcKLine.RowOf(v[d])});
+        rowsOf(values.data() + start + from, to - from, rows);
+        TMAPolyline& poly = m_maPoly[static_cast<std::size_t>(i)];
+        widgets::TColumnReducer reduce([&poly](gfx::Point pt) { poly.AddPoint(pt); });
+        for (int d = from; d < to; ++d)
+            reduce.Add({m_data[static_cast<std::size_t>(d)].XPos, rows[d - from]});
+        reduce.Flush();
     }
-    for (auto& r : reducers)
-        r.Flush();
     for (auto& p : m_maPoly)
         p.EndPoly();
     return true;
@@ -642,6 +658,28 @@ void TGPKLine::UpdateInfoText(int nCycle, bool bInvalidate) {
             if (auto* p = dynamic_cast<TGPKLineBase*>(c); p && p != this && p->GetVisible())
                 p->UpdateInfoText(nCycle, bInvalidate);
     InvalidateInfoStrip(bInvalidate);
+}
+
+const std::vector<TAxisMark>& TGPKLine::AxisMarks(bool day, int minSpacing, int dx) const {
+    const int start = m_vcKLine.StartCycle();
+    if (m_axisMarks.Source != m_src || m_axisMarks.Start != start || m_axisMarks.Bars != m_data.size()) {
+        m_axisMarks.Sets.clear();
+        m_axisMarks.Source = m_src;
+        m_axisMarks.Start = start;
+        m_axisMarks.Bars = m_data.size();
+    }
+    for (const TAxisMarkSet& s : m_axisMarks.Sets)
+        if (s.Day == day && s.MinSpacing == minSpacing && s.Dx == dx)
+            return s.Marks;
+    std::vector<TAxisBar> bars = AxisBars();
+    for (TAxisBar& b : bars)
+        b.X += dx;
+    TAxisMarkSet& s = m_axisMarks.Sets.emplace_back();
+    s.Day = day;
+    s.MinSpacing = minSpacing;
+    s.Dx = dx;
+    s.Marks = day ? DayAxisMarks(bars, minSpacing, true) : MinuteAxisMarks(bars, minSpacing);
+    return s.Marks;
 }
 
 std::vector<TAxisBar> TGPKLine::AxisBars() const {

@@ -36,6 +36,7 @@ class TZrHQFormatItem;
 
 namespace widgets {
 class TKLine;
+struct TPenPolyline;
 }  // namespace widgets
 
 namespace quotes::charts {
@@ -48,6 +49,8 @@ class TGPKLineIndex;
 class TMAPolyline : public widgets::TPointBuffer {
 public:
     void Draw(gfx::Canvas& dc) override;
+    // The polylines Draw draws, each in `pen`, appended to `out`.
+    void Pieces(const gfx::Pen& pen, std::vector<widgets::TPenPolyline>& out) const;
 };
 
 // Where the price pane's texts go: the plot's distance from the top (room
@@ -341,6 +344,12 @@ public:
     // The x of the vertical grid lines (entry 0 unused), for the indicator
     // panes' grids too.
     void CalcVGrad(int* lines, int& count, int maxLines) const;
+    // The date axis's marks over the bars in view, moved right by dx pixels:
+    // day cycles' month labels and week ticks, minute cycles' hour labels.
+    // Kept until the bars in view are worked out again: the price axis, the
+    // date strip, the indicator panes' grids and the container's axis all
+    // ask for them at every paint.
+    const std::vector<TAxisMark>& AxisMarks(bool day, int minSpacing, int dx = 0) const;
 
 private:
     // Reads the widget's data object when no source was handed in.
@@ -364,6 +373,21 @@ private:
     void PostFrameMessage(std::uint32_t msg);
     const indicators::TMACfgMgr* MACfg() const;
     std::vector<TAxisBar> AxisBars() const;
+    // What AxisMarks worked out for the bars in view: the bars it read them
+    // from (their source, first bar and count) and each set asked for.
+    struct TAxisMarkSet {
+        bool Day = false;
+        int MinSpacing = 0;
+        int Dx = 0;
+        std::vector<TAxisMark> Marks;
+    };
+    struct TAxisMarkCache {
+        const IKLineDataSource* Source = nullptr;
+        int Start = -1;
+        std::size_t Bars = 0;
+        std::vector<TAxisMarkSet> Sets;
+    };
+    mutable TAxisMarkCache m_axisMarks;
     // The market compares its prices with the previous settlement (futures).
     bool ComparesWithPrevSettle() const;
     // Ends a code change: the kept list with the new security's automatic
@@ -380,6 +404,9 @@ private:
     int FAuthority = 0;
 
     widgets::KDataArray m_data;
+    // The columns and rows CalcKLineDrawData works out a series at a time,
+    // kept for the next view's.
+    std::vector<int> m_rowScratch;
     int m_nKLineLowestBottomOffsetFixup = 0;
     TKLineCycleLogic m_vcKLine;
     TKLinePriceRange m_range;

@@ -109,16 +109,10 @@ void TGPKLineContainer::PaintBkgnd(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::Rect
     dc.setBkMode(gfx::BkMode::Transparent);
     // The pane's columns in this container's painting coordinates.
     const int dx = m_gpKLine->GetControlRect().left - GetControlRect().left;
-    const int start = m_gpKLine->GetVCKLine().StartCycle();
-    std::vector<TAxisBar> bars;
-    const auto& recs = m_gpKLine->KLineData();
-    for (std::size_t d = 0; d < recs.size(); ++d)
-        bars.push_back(
-            {src->BarDate(start + static_cast<int>(d)), src->BarTime(start + static_cast<int>(d)), recs[d].XPos + dx});
     const int cycle = m_gpKLine->CycleType();
-    const std::vector<TAxisMark> marks = cycle >= 1120 && cycle <= 1123
-                                             ? DayAxisMarks(bars, m_iKLine_DrawText_MinWidth + 10, true)
-                                             : MinuteAxisMarks(bars, m_iKLine_DrawText_MaxWidth);
+    const bool day = cycle >= 1120 && cycle <= 1123;
+    const std::vector<TAxisMark>& marks =
+        m_gpKLine->AxisMarks(day, day ? m_iKLine_DrawText_MinWidth + 10 : m_iKLine_DrawText_MaxWidth, dx);
     for (const TAxisMark& m : marks) {
         dc.moveTo({m.X, rcRect.top});
         dc.lineTo({m.X, m.Text.empty() ? rcRect.top + 4 : rcRect.bottom});

@@ -136,8 +136,15 @@ void TGPKLine::PaintBkgndBelowInfoLine(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::
 }
 
 void TMAPolyline::Draw(gfx::Canvas& dc) {
+    std::vector<widgets::TPenPolyline> pieces;
+    Pieces(dc.state().pen, pieces);
+    for (const widgets::TPenPolyline& p : pieces)
+        widgets::DrawDensePolyline(dc, p.pts);
+}
+
+void TMAPolyline::Pieces(const gfx::Pen& pen, std::vector<widgets::TPenPolyline>& out) const {
     const std::span<const int> counts(m_aPointsCount.data(), static_cast<std::size_t>(m_nPolyCount));
-    // As one polyPolyline call: counts that do not fit the points draw nothing.
+    // Counts that do not fit the points draw nothing.
     std::size_t total = 0;
     for (int c : counts) {
         if (c < 0)
@@ -148,7 +155,7 @@ void TMAPolyline::Draw(gfx::Canvas& dc) {
         return;
     std::size_t at = 0;
     for (int c : counts) {
-        widgets::DrawDensePolyline(dc, std::span<const gfx::Point>(m_aPoints.data() + at, static_cast<std::size_t>(c)));
+        out.push_back({pen, std::span<const gfx::Point>(m_aPoints.data() + at, static_cast<std::size_t>(c))});
         at += static_cast<std::size_t>(c);
     }
 }
@@ -206,27 +213,29 @@ void TGPKLine::DrawMALines(gfx::Canvas& dc) {
     dc.intersectClipRect(m_rcMAClip);
     bool found = false;
     const std::vector<widgets::PenHandle>* group = m_ColorMgr ? m_ColorMgr->GetGroup(m_strMAGroup, found) : nullptr;
+    // The lines in turn, a later one over an earlier, their runs written
+    // together a few columns at a time.
+    std::vector<widgets::TPenPolyline> lines;
     for (int i = 0; i < kMALineCount; ++i) {
         if (!m_maSet.Lines()[static_cast<std::size_t>(i)].Visible)
             continue;
         gfx::Pen pen = gfx::Pen::solid(Scheme(("HQC_MA" + std::to_string(i + 1)).c_str()));
         if (found && group && static_cast<std::size_t>(i) < group->size() && (*group)[static_cast<std::size_t>(i)])
             pen = *(*group)[static_cast<std::size_t>(i)];
-        dc.setPen(pen);
-        m_maPoly[static_cast<std::size_t>(i)].Draw(dc);
+        m_maPoly[static_cast<std::size_t>(i)].Pieces(pen, lines);
     }
+    widgets::DrawDensePolylines(dc, lines);
     dc.restoreState(saved);
 }
 
 void TGPKLine::CalcVGrad(int* lines, int& count, int maxLines) const {
     count = 0;
-    std::vector<TAxisMark> marks;
-    if (IsDayCycle())
-        marks = DayAxisMarks(AxisBars(), m_text.MinTextWidth + 10, false);
-    else if (FCycleType >= 1124 && FCycleType <= 1128)
-        marks = MinuteAxisMarks(AxisBars(), m_text.MaxTextWidth);
     lines[count++] = 0;  // entry 0 is never drawn
-    for (const TAxisMark& m : marks)
+    const bool day = IsDayCycle();
+    if (!day && (FCycleType < 1124 || FCycleType > 1128))
+        return;
+    // The labelled marks: week ticks have no grid line.
+    for (const TAxisMark& m : AxisMarks(day, day ? m_text.MinTextWidth + 10 : m_text.MaxTextWidth))
         if (!m.Text.empty() && count < maxLines)
             lines[count++] = m.X;
 }
@@ -289,15 +298,11 @@ void TGPKLine::DrawGrad(gfx::Canvas& dc, const gfx::Rect& rcRect) {
     dc.setBrush(gfx::Brush::solid(Scheme("HQC_BACKGD")));
     dc.rectangle(strip);
     dc.setTextColor(Scheme("HQC_KLINE_GRADUATION_TEXT"));
-    if (!m_data.empty()) {
+    const bool day = IsDayCycle();
+    if (!m_data.empty() && (day || (FCycleType >= 1124 && FCycleType <= 1128))) {
         dc.setFont(GdiFont(m_nSmallFont));
         dc.setBkMode(gfx::BkMode::Transparent);
-        std::vector<TAxisMark> marks;
-        if (IsDayCycle())
-            marks = DayAxisMarks(AxisBars(), m_text.MinTextWidth + 10, true);
-        else if (FCycleType >= 1124 && FCycleType <= 1128)
-            marks = MinuteAxisMarks(AxisBars(), m_text.MaxTextWidth);
-        for (const TAxisMark& m : marks) {
+        for (const TAxisMark& m : AxisMarks(day, day ? m_text.MinTextWidth + 10 : m_text.MaxTextWidth)) {
             if (m.Text.empty()) {
                 dc.moveTo({m.X, strip.top});
                 dc.lineTo({m.X, strip.top + 4});

@@ -280,8 +280,9 @@ void TKLine::DrawCandlesFast(gfx::Canvas& dc) {
     auto thin = [](const gfx::Pen& p) { return p.style == gfx::PenStyle::Solid && p.width <= 1; };
     if (m_nKLineWidth < 2 && thin(rise) && thin(drop) && dc.rop2() == gfx::Rop2::Copy && !dc.antialias()) {
         // Wicks alone, one column each: the rows a one-pixel pen sets from
-        // high to low (low left out), one fill call a pen. Columns going
-        // rightwards never overlap, so the order of the two calls does not
+        // high to low (low left out), a set of runs a pen, both in one call
+        // (the canvas writes them a band of columns at a time). Columns
+        // going rightwards never overlap, so the order of the sets does not
         // matter.
         std::vector<gfx::Canvas::ColumnRun> runs[2];
         const std::span<const TKLineData> columns = Columns();
@@ -296,8 +297,8 @@ void TKLine::DrawCandlesFast(gfx::Canvas& dc) {
                 runs[risePen].push_back({d.XPos, d.nLow + 1, d.nHigh + 1});
         }
         if (rightwards) {
-            dc.fillColumnRuns(runs[1], rise.color);
-            dc.fillColumnRuns(runs[0], drop.color);
+            const gfx::Canvas::ColumnRunSet sets[] = {{runs[1], rise.color}, {runs[0], drop.color}};
+            dc.fillColumnRunSets(sets);
             return;
         }
     }

@@ -2,7 +2,6 @@
 
 #include "platform/gfx/Geometry.h"
 
-#include <functional>
 #include <utility>
 
 namespace widgets {
@@ -11,11 +10,12 @@ namespace widgets {
 // one pixel column become its first, lowest, highest and last point, in the
 // order they came. A one-pixel pen covers the same pixels either way, and
 // with thousands of bars in view an MA line keeps a few points per column.
+// Out receives the kept points, in order; a template, so that the call per
+// point of every line of a view is inline.
+template <class Out>
 class TColumnReducer {
 public:
-    // Receives the kept points, in order.
-    explicit TColumnReducer(std::function<void(gfx::Point)> out) : out_(std::move(out)) {}
-    // Inline: every point of every line of a view passes through it.
+    explicit TColumnReducer(Out out) : out_(std::move(out)) {}
     void Add(gfx::Point p) {
         if (n_ > 0 && p.x != first_.x)
             Flush();
@@ -36,10 +36,24 @@ public:
         ++n_;
     }
     // Ends the current column (call once after the last point).
-    void Flush();
+    void Flush() {
+        if (n_ == 0)
+            return;
+        out_(first_);
+        const bool loFirst = loAt_ <= hiAt_;
+        const gfx::Point a = loFirst ? lo_ : hi_, b = loFirst ? hi_ : lo_;
+        const int aAt = loFirst ? loAt_ : hiAt_, bAt = loFirst ? hiAt_ : loAt_;
+        if (aAt > 0 && aAt < n_ - 1)
+            out_(a);
+        if (bAt > 0 && bAt < n_ - 1 && bAt != aAt)
+            out_(b);
+        if (n_ > 1)
+            out_(last_);
+        n_ = 0;
+    }
 
 private:
-    std::function<void(gfx::Point)> out_;
+    Out out_;
     gfx::Point first_, lo_, hi_, last_;
     int loAt_ = 0, hiAt_ = 0, n_ = 0;
 };

@@ -16,11 +16,7 @@ namespace {
 // column to the farthest row it reaches there.
 class TColumnRuns {
 public:
-    TColumnRuns(gfx::Canvas& dc, gfx::Color ink) : m_dc(dc), m_ink(ink) {}
-    ~TColumnRuns() {
-        Flush();
-        m_dc.fillColumnRuns(m_done, m_ink);
-    }
+    explicit TColumnRuns(std::vector<gfx::Canvas::ColumnRun>& done) : m_done(done) {}
     TColumnRuns(const TColumnRuns&) = delete;
     TColumnRuns& operator=(const TColumnRuns&) = delete;
 
@@ -34,38 +30,35 @@ public:
         m_run.top = std::min(m_run.top, top);
         m_run.bottom = std::max(m_run.bottom, bottom);
     }
-
-private:
+    // Hands on the current column's run (call once after the last Add).
     void Flush() {
         if (m_run.top < m_run.bottom)
             m_done.push_back(m_run);
+        m_run = {};
     }
 
-    gfx::Canvas& m_dc;
-    gfx::Color m_ink;
+private:
+    std::vector<gfx::Canvas::ColumnRun>& m_done;
     gfx::Canvas::ColumnRun m_run;  // the current column's, empty before the first
-    std::vector<gfx::Canvas::ColumnRun> m_done;
 };
 
-}  // namespace
-
-void DrawDensePolyline(gfx::Canvas& dc, std::span<const gfx::Point> pts) {
-    const gfx::Pen& pen = dc.state().pen;
+// Drawn as column runs: a solid one-pixel pen, the copy mix mode, points
+// never going back leftwards, more points than columns.
+bool Dense(const gfx::Canvas& dc, const gfx::Pen& pen, std::span<const gfx::Point> pts) {
     bool dense = pts.size() >= 2 && pen.style == gfx::PenStyle::Solid && pen.width <= 1 && dc.rop2() == gfx::Rop2::Copy;
     for (std::size_t i = 1; dense && i < pts.size(); ++i)
         dense = pts[i].x >= pts[i - 1].x;
     // Fewer points than columns: most segments are not vertical strokes, and
     // one polyline call is the cheaper.
-    if (dense)
-        dense = pts.size() > 2 * static_cast<std::size_t>(pts.back().x - pts.front().x + 1);
-    if (!dense) {
-        dc.polyline(pts);
-        return;
-    }
+    return dense && pts.size() > 2 * static_cast<std::size_t>(pts.back().x - pts.front().x + 1);
+}
+
+// The column runs of a dense line, appended to `out`.
+void AddRuns(std::span<const gfx::Point> pts, std::vector<gfx::Canvas::ColumnRun>& out) {
     // Each segment leaves out its end pixel, as the canvas's polyline does;
     // level and upright segments are row and column runs, the others go
     // pixel by pixel the canvas's way.
-    TColumnRuns runs(dc, pen.color);
+    TColumnRuns runs(out);
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const gfx::Point a = pts[i], b = pts[i + 1];
         if (a == b)
@@ -110,6 +103,41 @@ void DrawDensePolyline(gfx::Canvas& dc, std::span<const gfx::Point> pts) {
                 runs.Add(x0, top, bottom);
         }
     }
+    runs.Flush();
+}
+
+}  // namespace
+
+void DrawDensePolyline(gfx::Canvas& dc, std::span<const gfx::Point> pts) {
+    if (!Dense(dc, dc.state().pen, pts)) {
+        dc.polyline(pts);
+        return;
+    }
+    std::vector<gfx::Canvas::ColumnRun> runs;
+    AddRuns(pts, runs);
+    dc.fillColumnRuns(runs, dc.state().pen.color);
+}
+
+void DrawDensePolylines(gfx::Canvas& dc, std::span<const TPenPolyline> lines) {
+    const bool dense =
+        std::all_of(lines.begin(), lines.end(), [&dc](const TPenPolyline& l) { return Dense(dc, l.pen, l.pts); });
+    if (!dense) {
+        for (const TPenPolyline& l : lines) {
+            dc.setPen(l.pen);
+            DrawDensePolyline(dc, l.pts);
+        }
+        return;
+    }
+    std::vector<std::vector<gfx::Canvas::ColumnRun>> runs(lines.size());
+    std::vector<gfx::Canvas::ColumnRunSet> sets;
+    sets.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        AddRuns(lines[i].pts, runs[i]);
+        sets.push_back({runs[i], lines[i].pen.color});
+    }
+    if (!lines.empty())
+        dc.setPen(lines.back().pen);
+    dc.fillColumnRunSets(sets);
 }
 
 }  // namespace widgets

@@ -17,4 +17,15 @@ namespace widgets {
 // otherwise `dc.polyline(pts)` itself.
 void DrawDensePolyline(gfx::Canvas& dc, std::span<const gfx::Point> pts);
 
+// Lines each in a pen of its own, drawn in turn as DrawDensePolyline draws
+// them with that pen (a later one over an earlier). Where all are drawn as
+// column runs, the runs of all go to the canvas in one call, so that it
+// writes all lines a few columns at a time. The canvas's pen is left as
+// the last line's.
+struct TPenPolyline {
+    gfx::Pen pen;
+    std::span<const gfx::Point> pts;
+};
+void DrawDensePolylines(gfx::Canvas& dc, std::span<const TPenPolyline> lines);
+
 }  // namespace widgets

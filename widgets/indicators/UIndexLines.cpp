@@ -67,10 +67,10 @@ public:
         // what is held filled.
         std::vector<gfx::Canvas::ColumnRun> runs[2];
         auto fill = [&] {
-            for (int pen : {0, 1}) {
-                dc.fillColumnRuns(runs[pen], pens[pen].color);
-                runs[pen].clear();
-            }
+            const gfx::Canvas::ColumnRunSet sets[] = {{runs[0], pens[0].color}, {runs[1], pens[1].color}};
+            dc.fillColumnRunSets(sets);
+            runs[0].clear();
+            runs[1].clear();
         };
         for (std::size_t a = 0; a < m_all.size();) {
             std::size_t b = a + 1;
@@ -151,6 +151,7 @@ void TIndexNormalLine::Draw(gfx::Canvas& dc) {
         return;
     std::vector<gfx::Point> pts;
     const int n = Bars(m_data);
+    pts.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
         if (StartCycle + i >= m_nValidStartCycle)
             pts.push_back({Kline(i).XPos, m_data[i]});

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 namespace quotes::charts {
 namespace {
 
@@ -195,6 +199,32 @@ TEST(KLineCycleLogic, BarRecordsPlaceBodiesAndWicks) {
     EXPECT_EQ(d.nBottom, 90);
     EXPECT_FALSE(d.bRed);
     EXPECT_TRUE(d.bRise);
+}
+
+// The rows of a series at once are RowOf's one by one, on axes of many
+// lengths: values whose rows fall on whole pixels, just beside them, at the
+// axis's origin, past the clamp and not numbers.
+TEST(KLineCycleLogic, RowsOfASeriesAreRowOfEach) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const double axis : {100.0, 3.0, 0.7, 1e-7, 123456.789, 1e300}) {
+        SCOPED_TRACE(axis);
+        TKLineCycleLogic l;
+        l.SetMapOfWindow(10, 210, 900, 617);
+        l.SetTotalCycle(100);
+        l.SetCycleCount(100);
+        l.SetAxisInfo(100, axis, 0, 9.87);
+        std::vector<double> values = {9.87, 0, -1, 1e300, -1e300, nan, inf, -inf, 5e-324};
+        for (int k = -700; k <= 700; ++k) {
+            const double v = 9.87 + axis * k / 617.0;  // on a whole pixel, up to rounding
+            values.insert(values.end(), {v, std::nextafter(v, -inf), std::nextafter(v, inf)});
+        }
+        for (int k = 0; k < 3000; ++k)
+            values.push_back(9.87 + axis * std::sin(k * 0.37) * 1.3);
+        std::vector<int> rows(values.size());
+        l.RowsOf(values.data(), static_cast<int>(values.size()), rows.data());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            ASSERT_EQ(rows[i], l.RowOf(values[i])) << i << ": " << values[i];
+    }
 }
 
 TEST(KLineCycleLogic, ResetClearsAllButTheLock) {
