@@ -20,8 +20,9 @@ public:
     TColumnRuns(const TColumnRuns&) = delete;
     TColumnRuns& operator=(const TColumnRuns&) = delete;
 
-    // Rows [top, bottom) of column x.
-    void Add(int x, int top, int bottom) {
+    // Rows [top, bottom) of column x (called for every step of every line:
+    // kept in the caller's loop).
+    [[gnu::always_inline]] void Add(int x, int top, int bottom) {
         if (x != m_run.x || m_run.top >= m_run.bottom) {
             Flush();
             m_run = {x, top, bottom};
@@ -55,6 +56,10 @@ bool Dense(const gfx::Canvas& dc, const gfx::Pen& pen, std::span<const gfx::Poin
 
 // The column runs of a dense line, appended to `out`.
 void AddRuns(std::span<const gfx::Point> pts, std::vector<gfx::Canvas::ColumnRun>& out) {
+    // A column's rows come one after another (x never goes back), so there
+    // is at most a run a column: room for them all at once.
+    if (!pts.empty())
+        out.reserve(out.size() + static_cast<std::size_t>(pts.back().x - pts.front().x + 1));
     // Each segment leaves out its end pixel, as the canvas's polyline does;
     // level and upright segments are row and column runs, the others go
     // pixel by pixel the canvas's way.
