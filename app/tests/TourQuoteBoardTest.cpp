@@ -289,6 +289,35 @@ TEST_F(Tour, ASortedBoardReadsInOrderAndEnterOpensTheHighlightedRow) {
     display->Key(keys::Return);
     Step("board-down-enter-opens",
          [&](const Screen& s) { return MasterMinuteTitle(s).rfind(code, 0) == 0 && !s.object("TGPDynamicReport"); });
+
+    // Down past the last row shown scrolls the board a line at a time: the
+    // rows painted after it show one highlight, the row Enter then opens.
+    display->Key(keys::Escape);
+    s = Step("board-before-lines",
+             [&](const Screen& s) { return ColumnValues(BoardRows(s, column)) && !highlighted(s).empty(); });
+    const std::vector<BoardRow> before = BoardRows(s, column);
+    ASSERT_FALSE(before.empty()) << s.raw();
+    for (std::size_t i = 0; i < before.size() + 3; ++i)
+        display->Key(keys::Down);
+    const auto highlights = [&](const Screen& AScreen) {
+        display->Screenshot(picture);
+        const QImage shot(QString::fromStdString(picture.string()));
+        std::vector<std::string> codes;
+        for (const BoardRow& r : BoardRows(AScreen, column))
+            if (ColourShare(shot, r.serialAt, 0x000080) > 0.5)
+                codes.push_back(r.code);
+        return codes;
+    };
+    std::vector<std::string> lit;
+    s = Step("board-scrolled-by-lines", [&](const Screen& s) {
+        const std::vector<BoardRow> now = BoardRows(s, column);
+        return !now.empty() && now.front().code != before.front().code && (lit = highlights(s)).size() == 1;
+    });
+    ASSERT_EQ(lit.size(), 1u) << s.raw();
+    display->Key(keys::Return);
+    Step("board-scrolled-enter-opens", [&](const Screen& s) {
+        return MasterMinuteTitle(s).rfind(lit.front(), 0) == 0 && !s.object("TGPDynamicReport");
+    });
 }
 
 // The index bar's menu opens its settings dialog (指数栏设置), which Escape
