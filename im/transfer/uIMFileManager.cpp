@@ -180,8 +180,7 @@ void TIMFileManager::Post(const std::string& ATag, std::function<void(Transfer&)
     PostStep(FMain, FAlive, this, ATag, std::move(AStep));
 }
 
-// Any thread: touches only the copies it is given; the step runs on the
-// main thread once the manager is known to be alive.
+// The worker's progress callback: at most one report an interval, posted.
 std::function<void()> TIMFileManager::ProgressReport(const std::function<void(std::function<void(Transfer&)>)>& APost,
                                                      std::chrono::milliseconds AInterval) {
     return [this, APost, AInterval, last = std::chrono::steady_clock::now() - AInterval]() mutable {
@@ -196,6 +195,8 @@ std::function<void()> TIMFileManager::ProgressReport(const std::function<void(st
     };
 }
 
+// Any thread: touches only the copies it is given; the step runs on the
+// main thread once the manager is known to be alive.
 void TIMFileManager::PostStep(const platform::MsgTarget::Handle& AMain, const std::weak_ptr<bool>& AAlive,
                               TIMFileManager* ASelf, const std::string& ATag, std::function<void(Transfer&)> AStep) {
     AMain.post([alive = AAlive, ASelf, ATag, AStep = std::move(AStep)] {

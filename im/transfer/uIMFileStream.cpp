@@ -63,18 +63,18 @@ StreamResult SendFileStream(platform::net::TcpSocket& ASocket, const std::filesy
         if (bytes && !in.read(data.data(), static_cast<std::streamsize>(bytes)))
             return StreamResult::FileError;  // the file shrank under us
         out.clear();
+        std::uint64_t sent = 0;
         for (std::size_t k = first; k < last; ++k) {
+            sent += blocks[k].length;
             const auto header = MakeDataHeader(AOwnTag, blocks[k].length);
             out.append(reinterpret_cast<const char*>(header.data()), header.size());
             out.append(data.data() + (blocks[k].offset - from), blocks[k].length);
         }
         if (ASocket.sendAll(out) != 0)
             return AStop ? StreamResult::Stopped : StreamResult::NetError;
-        for (std::size_t k = first; k < last; ++k) {
-            AProgress += blocks[k].length;
-            if (AOnBlock)
-                AOnBlock();
-        }
+        AProgress += sent;
+        if (AOnBlock)
+            AOnBlock();
     }
     std::uint8_t end[kEndHeaderSize];
     if (!filestream::receiveExactly(ASocket, end, sizeof end, ATimeout))

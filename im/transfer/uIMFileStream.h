@@ -13,7 +13,8 @@
 // to the file server that already carries the peer's identity block. Each
 // returns when done, failed or stopped (Stop shuts the socket down from
 // another thread); progress is the byte counter the frame reads, and
-// AOnBlock (when given) runs after each block.
+// AOnBlock (when given) runs after each block received, and after each run
+// of blocks sent at once.
 namespace im {
 
 enum class StreamResult { Success, NetError, FileError, Stopped };

@@ -98,12 +98,11 @@ std::optional<std::int64_t> parseInteger(std::string_view s, std::int64_t min, s
 std::optional<std::int64_t> parseInt64(std::string_view s);
 std::optional<std::int32_t> parseInt32(std::string_view s);
 
-// An integer of a format that also allows hexadecimal: ini files, the
-// integers of layouts and XML attributes, an option file's values, a
-// widget's short key and the formula language's text conversions. The
-// decimal form above, or hexadecimal digits after "$" or "0x" (with an
-// optional sign before them); hexadecimal names the type's bit pattern
-// ("$FFFFFFFF" is -1 as 32 bits). Every other reader takes parseInteger.
+// An integer of a format that also allows hexadecimal (ini files and the
+// like): the decimal form above, or hexadecimal digits after "$" or "0x"
+// (with an optional sign before them); hexadecimal names the type's bit
+// pattern ("$FFFFFFFF" is -1 as 32 bits). Every other reader takes
+// parseInteger.
 std::optional<std::int64_t> parseIntOrHex64(std::string_view s);
 std::optional<std::int32_t> parseIntOrHex32(std::string_view s);
 

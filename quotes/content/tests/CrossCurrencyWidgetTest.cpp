@@ -40,9 +40,7 @@ struct Rate : IContentValues {
         return it == numbers.end() ? 0 : it->second;
     }
     std::optional<std::string> ColumnFormat(const std::string&, double v) const override {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%s", testkit::fixedC(v, 2).c_str());
-        return std::string(buf);
+        return testkit::fixedC(v, 2);
     }
     std::optional<gfx::Color> ColumnColorAgainst(const std::string&, double v, double other) const override {
         return v > other ? 0x0000FF : v < other ? 0x00FF00 : 0xFFFFFF;

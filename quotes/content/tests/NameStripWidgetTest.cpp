@@ -60,11 +60,7 @@ struct Quote : IContentValues {
     }
     std::string FundCompany(int) const override { return {}; }
     int CurrentYear() const override { return 2025; }
-    static std::string core_fixed(double v) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%s", testkit::fixedC(v, 2).c_str());
-        return buf;
-    }
+    static std::string core_fixed(double v) { return testkit::fixedC(v, 2); }
 };
 
 struct Strip : ::testing::Test {

@@ -9,11 +9,7 @@
 namespace quotes::widgets {
 namespace {
 
-std::string TwoDecimals(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s", testkit::fixedC(v, 2).c_str());
-    return buf;
-}
+std::string TwoDecimals(double v) { return testkit::fixedC(v, 2); }
 
 TEST(DealPriceDistribution, AggregatesPerShownPriceHighestFirst) {
     TDealPriceDistribution dist(TwoDecimals);
