@@ -1056,21 +1056,25 @@ void ImageCanvas::fillColumnRunSets(std::span<const ColumnRunSet> sets) {
     // from one set to the next (a pane of them does not).
     constexpr int kBandColumns = 128;
     std::vector<std::size_t> at(sets.size(), 0);
-    int left = std::numeric_limits<int>::max();
-    for (const ColumnRunSet& s : sets)
-        if (!s.runs.empty())
-            left = std::min(left, s.runs.front().x);
-    for (bool more = left != std::numeric_limits<int>::max(); more; left += kBandColumns) {
-        more = false;
+    // Each band starts at the leftmost run not yet written (columns far
+    // apart make no empty bands between), its end reckoned wide enough that
+    // no column's value overflows it.
+    for (;;) {
+        std::int64_t left = std::numeric_limits<std::int64_t>::max();
+        for (std::size_t k = 0; k < sets.size(); ++k)
+            if (at[k] < sets[k].runs.size())
+                left = std::min<std::int64_t>(left, sets[k].runs[at[k]].x);
+        if (left == std::numeric_limits<std::int64_t>::max())
+            return;
+        const std::int64_t right = left + kBandColumns;
         for (std::size_t k = 0; k < sets.size(); ++k) {
             const std::span<const ColumnRun> runs = sets[k].runs;
             std::size_t end = at[k];
-            while (end < runs.size() && runs[end].x < left + kBandColumns)
+            while (end < runs.size() && runs[end].x < right)
                 ++end;
             if (end > at[k])
                 writeColumnRuns(runs.subspan(at[k], end - at[k]), Bitmap::toNative(sets[k].color), clips);
             at[k] = end;
-            more = more || end < runs.size();
         }
     }
 }

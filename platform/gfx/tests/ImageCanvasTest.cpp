@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
-#include <vector>
-
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace gfx {
 namespace {
@@ -480,6 +480,54 @@ TEST(ImageCanvas, ColumnRunsSetWhatTheirColumnsSetOneByOne) {
             }
         EXPECT_GT(set, 50);
     }
+}
+
+TEST(ImageCanvas, ColumnRunSetsSetWhatEachSetSetsInTurn) {
+    // Sets written a band of columns at a time give the pixels of each set
+    // written whole in turn: overlapping sets (the later one's ink wins),
+    // more columns than a band, columns far apart (one at the clamp's far
+    // left and one past a band's width from INT_MAX), an empty set, and a set
+    // out of order; with a clip of two pieces, under a viewport origin.
+    using Run = Canvas::ColumnRun;
+    std::vector<Run> wide, lines, sparse, backwards;
+    for (int x = -5; x < 300; ++x) {
+        wide.push_back({x, (x * 7) % 40, (x * 7) % 40 + 20});
+        lines.push_back({x, 30 - x % 25, 32 - x % 25});
+    }
+    sparse = {{-1000000000, 0, 48}, {3, 0, 48}, {150, 10, 20}, {std::numeric_limits<int>::max() - 64, 0, 48}};
+    backwards = {{200, 0, 48}, {40, 5, 45}, {41, 5, 45}};
+    const std::vector<Run> none;
+    const std::vector<std::vector<Canvas::ColumnRunSet>> cases = {
+        {{wide, kBlue}, {lines, kRed}, {none, kBlue}, {sparse, 0x00FF00}},
+        {{lines, kRed}, {backwards, kBlue}, {wide, 0x00FF00}},
+    };
+    for (std::size_t n = 0; n < cases.size(); ++n)
+        for (const bool clipped : {false, true}) {
+            Bitmap banded(260, 48), inTurn(260, 48);
+            banded.fill(0);
+            inTurn.fill(0);
+            for (Bitmap* b : {&banded, &inTurn}) {
+                ImageCanvas c(*b);
+                c.setViewportOrg({2, -3});
+                if (clipped) {
+                    c.intersectClipRect({-2, 3, 238, 51});
+                    c.excludeClipRect({100, 23, 140, 51});
+                }
+                if (b == &banded)
+                    c.fillColumnRunSets(cases[n]);
+                else
+                    for (const Canvas::ColumnRunSet& set : cases[n])
+                        c.fillColumnRuns(set.runs, set.color);
+            }
+            int inked = 0;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 260; ++x) {
+                    ASSERT_EQ(banded.pixel(x, y), inTurn.pixel(x, y))
+                        << "case " << n << " clipped " << clipped << " at " << x << "," << y;
+                    inked += banded.pixel(x, y) != 0;
+                }
+            EXPECT_GT(inked, 2000) << "case " << n;
+        }
 }
 
 // The reference painter clipped to the rectangles and moved by the origin,
