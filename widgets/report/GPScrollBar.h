@@ -54,6 +54,12 @@ public:
     bool OnLButtonUp(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     bool OnMouseMove(std::uint32_t uFlags, gfx::Point& ptMouse) override;
     void OnRectChange() override { RecalcGeometry(true); }
+    // A hidden bar is left out of its owner's paints: shown again, it draws
+    // at the next step whatever it drew before.
+    void SetVisible(bool Value) override {
+        m_drawnLook.reset();
+        TGPVirtualControl::SetVisible(Value);
+    }
 
     // ---- slots of the bar ----
     virtual void DrawScrollBar(gfx::Canvas& dc);

@@ -380,6 +380,15 @@ TEST(GridScrolled, EveryStepAfterScrollsShowsWhatAFreshPaintShows) {
         p.fx.frame.InvalidateRect({40, 60, 200, 120}, true);
         p.fx.frame.UpdateWindow();
     };
+    // The bar hidden over a whole paint, then shown again and brought up to
+    // date (a sector map showing its rows again).
+    const Step hideBar = [](Painted& p) {
+        p.vbar->SetVisible(false);
+        p.fx.owner->SetHasPaintedBkgnd(false);
+        p.fx.PaintAll();
+        p.vbar->SetVisible(true);
+        p.vbar->RecalcScroll(true);
+    };
     // A body with a row cut off (200 = 21 + 7 * 25 + 4) and one of exactly
     // eight rows (221 = 21 + 8 * 25); in a list of 3,000 rows a line moves
     // the bar's thumb by less than a pixel.
@@ -387,9 +396,10 @@ TEST(GridScrolled, EveryStepAfterScrollsShowsWhatAFreshPaintShows) {
     for (const auto& [height, count] : shapes) {
         Painted p(height, count, 0, 4);
         const std::vector<std::pair<const char*, Step>> steps = {
-            {"down 1", line(1)}, {"down 1", line(1)},    {"next", next},     {"down 2", line(2)}, {"click", click(6)},
-            {"up 1", line(-1)},  {"previous", previous}, {"expose", expose}, {"down 3", line(3)}, {"click", click(1)},
-            {"up 3", line(-3)},  {"down 1", line(1)},    {"next", next},     {"up 1", line(-1)},  {"click", click(5)},
+            {"down 1", line(1)}, {"down 1", line(1)}, {"next", next},         {"down 2", line(2)},
+            {"click", click(6)}, {"up 1", line(-1)},  {"previous", previous}, {"expose", expose},
+            {"down 3", line(3)}, {"click", click(1)}, {"up 3", line(-3)},     {"down 1", line(1)},
+            {"next", next},      {"up 1", line(-1)},  {"click", click(5)},    {"hide the bar", hideBar},
         };
         for (const auto& [what, step] : steps) {
             SCOPED_TRACE(::testing::Message() << "height " << height << ", " << count << " rows, after " << what);
