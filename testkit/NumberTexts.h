@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // The texts every reader of a number in a text is tested on, each with the
 // one answer they all give (none: no number), so that a user's typed value,
@@ -97,11 +98,15 @@ inline double stodC(const std::string& AText) {
 inline std::string fixedC(double AValue, int ADecimals) {
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, AValue, std::chars_format::fixed, ADecimals);
+    if (r.ec != std::errc{})
+        throw std::invalid_argument("fixedC: no room for the digits");
     return std::string(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 inline std::string generalC(double AValue, int APrecision) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, AValue, std::chars_format::general, APrecision);
+    if (r.ec != std::errc{})
+        throw std::invalid_argument("generalC: no room for the digits");
     return std::string(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 

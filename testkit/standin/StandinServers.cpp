@@ -658,7 +658,7 @@ void StandinServers::writeUserFiles(const std::string& token, const std::string&
     }
 
     // The trading calendar the update server keeps current among the system
-    // data files: the stand-in market's days, the weekdays, up to today.
+    // data files: the stand-in market's days, the weekdays and today.
     writeFile(folder_ / "pushed" / "CNTRADEDATES.DAT", tradingCalendarText(serverClockOf(marketNow()).date));
 
     // The layout: one master page that opens the quotes page on the current
