@@ -149,6 +149,13 @@ gfx::Rect TGPReportGrid::CellRect(int ARow, int AColID) {
     return walked ? cell : gfx::Rect{};
 }
 
+void TGPReportGrid::RefreshRows() {
+    if (m_bLockUpdate)
+        return;
+    SetDraw(::widgets::eDrawAction::daAll);
+    RedrawNow(false);
+}
+
 void TGPReportGrid::RepaintCells(const std::vector<std::pair<int, int>>& ACells) {
     ::widgets::TImageMemDC* image = FParent ? FParent->BkgndImage() : nullptr;
     gfx::Canvas* imageDC = image ? image->DC() : nullptr;

@@ -55,6 +55,9 @@ public:
     // Ends a lock under which rows only moved and cells changed, the view
     // scrolled nowhere: the bars and the columns stand as they were drawn.
     void UnlockMovedRows() { m_bLockUpdate = false; }
+    // Redraws every row shown and shows the rows' part: rows that moved
+    // under a header that stands as drawn (one waiting to be drawn goes too).
+    void RefreshRows();
 };
 
 // The keys a report takes, by the system's virtual-key codes the frame

@@ -572,13 +572,16 @@ void TGPDynamicReport::OnRefreshList(const std::vector<std::string>& AZelmCodeLi
         SetFramSectorElement(true);
     }
     RequestVisibleData();
-    // Rows that only moved under a view that stayed leave the bars as drawn.
-    if (moved && (m_sbrVert ? m_sbrVert->Pos() : 0) == scrolled)
+    // Rows that only moved under a view that stayed leave the bars and the
+    // header as drawn; every row shown is drawn afresh (the widget's kept
+    // picture goes with the old rows, and the pushes that follow repaint only
+    // their own cells).
+    if (moved && (m_sbrVert ? m_sbrVert->Pos() : 0) == scrolled) {
         m_ctlReport->UnlockMovedRows();
-    else
-        m_ctlReport->UnlockUpdate(true);
-    // Every row is new: the widget's kept picture goes with the old ones
-    // (the pushes that follow repaint only their own cells).
+        m_ctlReport->RefreshRows();
+        return;
+    }
+    m_ctlReport->UnlockUpdate(true);
     m_ctlReport->Refresh();
 }
 

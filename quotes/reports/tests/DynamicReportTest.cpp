@@ -210,8 +210,20 @@ TEST(DynamicReport, ARankedReSortMovesTheRowsAndRenumbersThem) {
     std::vector<std::string> ranked(b.members.rbegin(), b.members.rend());
     std::swap(ranked[1], ranked[97]);  // members[2] second
     const std::vector<std::string> before = b.frame.m_lsCurSectorElement;
+    b.host.repaints.clear();
     b.q.Rank(ranked);
     EXPECT_EQ(b.RowCodes(), ranked);
+    // The answer draws every row shown afresh under the header the click
+    // drew: the window is what the grid drawn whole gives.
+    ASSERT_FALSE(b.host.repaints.empty());
+    for (const gfx::Rect& r : b.host.repaints)
+        EXPECT_GE(r.top, header.bottom) << "the header was drawn again for rows that only moved";
+    const gfx::Bitmap answered = *b.host.Surface();
+    grid->Refresh();
+    const gfx::Bitmap whole = *b.host.Surface();
+    ASSERT_EQ(answered.width(), whole.width());
+    EXPECT_TRUE(std::equal(answered.bits(), answered.bits() + answered.width() * answered.height(), whole.bits()))
+        << "the window after the answer differs from the grid drawn whole";
     for (int r : {0, 1, 2, 99})
         EXPECT_EQ(b.Cell(r, 0), std::to_string(r));
     EXPECT_EQ(b.Cell(1, 2), "股票2");  // the name went with its row
