@@ -394,6 +394,7 @@ std::vector<std::string> TGlobalRealTimeData::GetRealTimeItemList() {
     std::vector<std::string> codes;
     for (const auto& [key, item] : m_dicRealTimeItem)
         codes.push_back(key);
+    std::sort(codes.begin(), codes.end());
     return codes;
 }
 

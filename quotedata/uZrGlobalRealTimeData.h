@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/contracts/ZrInterface.h"
@@ -193,7 +193,8 @@ public:
 
 private:
     std::shared_ptr<const TRealTimeSchema> FSchema;
-    std::map<std::string, ZrPtr<IRealTimeItem>> m_dicRealTimeItem;
+    // Upper-case code -> item; each visible cell's fill finds its code here.
+    std::unordered_map<std::string, ZrPtr<IRealTimeItem>> m_dicRealTimeItem;
     std::vector<std::string> m_aUpdatedSecuritys;
     ZrPtr<IZrHQSecurityManager> FHQSecurityManager;
     platform::ThreadAffinity FThread;

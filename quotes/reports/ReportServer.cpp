@@ -62,8 +62,7 @@ TCellFormat TZrDynamicReportServerBase::PrepareItemFormat(const std::string& ASt
         return FFormatMemo->Format;
     try {
         const std::int32_t type = QuoteTypeOf(AStockCode).first;
-        const auto key = std::make_pair(type, asciiUpper(AFormatName));
-        auto it = m_formats.find(key);
+        auto it = m_formats.find(std::pair<std::int32_t, std::string_view>(type, AFormatName));
         if (it != m_formats.end())
             return it->second;
         TCellFormat f{TCellFormat::fsNone, nullptr};
@@ -72,11 +71,23 @@ TCellFormat TZrDynamicReportServerBase::PrepareItemFormat(const std::string& ASt
                 f = {TCellFormat::fsItem, item};
         // Without the format service nothing is remembered, so a later fill tries again.
         if (FServices.Formats)
-            m_formats.emplace(key, f);
+            m_formats.emplace(std::make_pair(type, AFormatName), f);
         return f;
     } catch (const std::exception&) {
         return {};
     }
+}
+
+std::size_t TZrDynamicReportServerBase::TFormatKeyHash::operator()(
+    const std::pair<std::int32_t, std::string_view>& AKey) const {
+    // FNV-1a over the name's letters folded to upper case, then the type.
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : AKey.second) {
+        h ^= static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(
+        h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(AKey.first)) * 0x9E3779B97F4A7C15ull));
 }
 
 bool ShowsRowPlace(const TZrReportFieldInfo& AFieldInfo) {

@@ -11,6 +11,7 @@
 
 #include "core/contracts/ZrInterface.h"
 #include "hqcalc/uZrTavroTypes.h"
+#include "platform/text/Text.h"
 #include "platform/thread/ThreadAffinity.h"
 #include "quotedata/reports/uZrLoadReport.h"
 
@@ -20,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -201,8 +203,24 @@ protected:
     TReportServices FServices;
 
 private:
-    // (quote type id, upper-case format name) -> format.
-    std::map<std::pair<std::int32_t, std::string>, TCellFormat> m_formats;
+    // (quote type id, format name) -> format, the names compared without
+    // regard to case: each cell's fill looks its format up, and an
+    // upper-case copy of the name for each was most of that.
+    struct TFormatKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const std::pair<std::int32_t, std::string_view>& AKey) const;
+        std::size_t operator()(const std::pair<std::int32_t, std::string>& AKey) const {
+            return (*this)(std::pair<std::int32_t, std::string_view>(AKey.first, AKey.second));
+        }
+    };
+    struct TFormatKeyEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& ALeft, const B& ARight) const {
+            return ALeft.first == ARight.first && platform::text::asciiEqualNoCase(ALeft.second, ARight.second);
+        }
+    };
+    std::unordered_map<std::pair<std::int32_t, std::string>, TCellFormat, TFormatKeyHash, TFormatKeyEqual> m_formats;
     // A cell's fill asks for its format up to three times (the cell, its
     // value, its colour): the first answer serves the fill's others.
     struct TFormatMemo {
