@@ -829,8 +829,8 @@ TEST(ImageCanvas, KeptTextsLeaveThePixelsThePainterLeaves) {
         Bitmap painted(160, 120, kWhite);
         paintCells(painted, org, clipped);
         keepDrawnTexts(true);
-        // Texts are kept from their second time on; the third time every
-        // text comes from what the second kept.
+        // Texts are kept from their second time on (the painted scene was
+        // the first): by the last pass every text comes from what was kept.
         Bitmap first(160, 120, kWhite), second(160, 120, kWhite), third(160, 120, kWhite);
         paintCells(first, org, clipped);
         paintCells(second, org, clipped);
@@ -854,6 +854,11 @@ TEST(ImageCanvas, KeptTextsLeaveThePixelsThePainterLeaves) {
     EXPECT_GT(c.textExtent("WWWW").cx, c.textExtent("WWW").cx);
     c.setFont(Font{"Arial", -12});
     EXPECT_EQ(c.textExtent("WWW").cx, narrow);
+    // A text changed in place is measured anew.
+    std::string text = "WWW";
+    EXPECT_EQ(c.textExtent(text).cx, narrow);
+    text += "WW";
+    EXPECT_GT(c.textExtent(text).cx, narrow);
 }
 
 TEST(ImageCanvas, RotatedTextTurnsAboutItsStart) {
