@@ -356,9 +356,9 @@ void findReach(const FontEntry& font, TextEntry& entry, Scratch& scratch) {
 }
 
 // Whether the text's reach, drawn at `at`, lies wholly inside the target
-// and one piece of the clip over pixels all of one colour (then `device`
-// is the reach in device pixels and `paper` that colour): nothing of it is
-// clipped, so the pixels the glyphs leave there depend only on the paper's.
+// and the clip over pixels all of one colour (then `device` is the reach in
+// device pixels and `paper` that colour): nothing of it is clipped, so the
+// pixels the glyphs leave there depend only on the paper's.
 bool plainUnder(const Bitmap& target, const CanvasState& state, const FontEntry& font, TextEntry& text, Point at,
                 Scratch& scratch, Rect& device, std::uint32_t& paper) {
     if (text.reach == TextEntry::Reach::Unknown)
@@ -366,14 +366,21 @@ bool plainUnder(const Bitmap& target, const CanvasState& state, const FontEntry&
     if (text.reach != TextEntry::Reach::Bounded)
         return false;
     device = text.box.offset(at.x + state.viewportOrg.x, at.y + state.viewportOrg.y);
-    const auto within = [&](const Rect& outer) {
-        return device.left >= outer.left && device.top >= outer.top && device.right <= outer.right &&
-               device.bottom <= outer.bottom;
-    };
-    if (!within(target.rect()))
+    const Rect all = target.rect();
+    if (device.left < all.left || device.top < all.top || device.right > all.right || device.bottom > all.bottom)
         return false;
-    if (state.hasClip && std::none_of(state.clip.rects().begin(), state.clip.rects().end(), within))
-        return false;
+    if (state.hasClip) {
+        // The clip's pieces do not overlap: they cover the reach whole when
+        // their parts in it add up to it.
+        std::int64_t covered = 0;
+        for (const Rect& piece : state.clip.rects()) {
+            Rect k;
+            if (intersectRect(k, device, piece))
+                covered += std::int64_t(k.width()) * k.height();
+        }
+        if (covered != std::int64_t(device.width()) * device.height())
+            return false;
+    }
     if (device.isEmpty())
         return true;
     const std::uint32_t* bits = target.bits();
