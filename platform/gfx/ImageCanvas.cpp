@@ -24,6 +24,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -150,10 +151,65 @@ std::string fontKey(const Font& f) {
     return k;
 }
 
-// Fonts are built once per description and thread: canvases over images may
-// paint on worker threads too.
-const QFont& cachedFont(const Font& f) {
-    thread_local std::unordered_map<std::string, QFont> cache;
+// The pixels one text left, drawn in `ink` over a background all `paper`
+// (native pixels): its reach's rows, copied back when it comes again so.
+struct KeptText {
+    std::uint32_t ink = 0;
+    std::uint32_t paper = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// What is known of a text in one font: grids measure each cell's text to
+// align it before drawing it, and draw the same captions, codes and prices
+// on every repaint; shaping costs more than drawing the glyphs, and drawing
+// them more than copying what they left.
+struct TextEntry {
+    int advance = 0;
+    // The runs land on the very pixels the plain text call gives, except
+    // for underlines and strike-outs, which the caller draws through that call.
+    bool shaped = false;
+    QList<QGlyphRun> runs;
+    qreal ascent = 0;
+    // Every pixel the runs can touch, relative to the text's cell corner
+    // (empty when they touch none); Unbounded when that was not found.
+    enum class Reach : std::uint8_t { Unknown, Bounded, Unbounded };
+    Reach reach = Reach::Unknown;
+    Rect box;
+    // Kept from the second time on: a text drawn once (a new price) is not
+    // worth finding the reach of.
+    bool drawn = false;
+    std::vector<KeptText> kept;  // the latest few colour pairs
+};
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct FontEntry {
+    explicit FontEntry(const QFont& f)
+        : font(f),
+          metrics(font),
+          height(metrics.height()),
+          ascent(metrics.ascent()),
+          descent(metrics.descent()),
+          aveCharWidth(metrics.averageCharWidth()) {}
+    QFont font;
+    QFontMetrics metrics;
+    // The metrics every text call reads, taken once.
+    int height, ascent, descent, aveCharWidth;
+    std::unordered_map<std::string, TextEntry, TextHash, std::equal_to<>> texts;
+};
+
+// Fonts are built once per description and thread (canvases over images may
+// paint on worker threads too); their entries live as long as the thread.
+std::unordered_map<std::string, FontEntry>& fontCache() {
+    thread_local std::unordered_map<std::string, FontEntry> cache;
+    return cache;
+}
+
+FontEntry& cachedFont(const Font& f) {
+    auto& cache = fontCache();
     const std::string key = fontKey(f);
     auto it = cache.find(key);
     if (it != cache.end())
@@ -185,6 +241,203 @@ const QFont& cachedFont(const Font& f) {
     return cache.emplace(key, q).first->second;
 }
 
+// What the text caches of a thread hold, bounded: past either limit they
+// start again.
+struct TextBudget {
+    std::size_t texts = 0;
+    std::size_t keptPixels = 0;
+    std::size_t generation = 0;  // counts the times the texts were let go
+    bool keep = true;            // whether drawn texts are kept (keepDrawnTexts)
+};
+
+TextBudget& textBudget() {
+    thread_local TextBudget budget;
+    return budget;
+}
+
+constexpr std::size_t kMaxTexts = 16384;
+constexpr std::size_t kMaxKeptPixels = std::size_t(1) << 21;  // 8 MiB
+constexpr std::size_t kKeptPerText = 4;
+
+void dropKeptTexts() {
+    for (auto& [key, font] : fontCache())
+        for (auto& [text, entry] : font.texts)
+            entry.kept.clear();
+    textBudget().keptPixels = 0;
+}
+
+TextEntry& cachedText(FontEntry& font, std::string_view utf8) {
+    if (auto it = font.texts.find(utf8); it != font.texts.end())
+        return it->second;
+    TextBudget& budget = textBudget();
+    if (budget.texts >= kMaxTexts) {
+        for (auto& [key, f] : fontCache())
+            f.texts.clear();
+        budget.texts = 0;
+        budget.keptPixels = 0;
+        ++budget.generation;
+    }
+    TextEntry entry;
+    entry.advance = font.metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    ++budget.texts;
+    return font.texts.emplace(std::string(utf8), std::move(entry)).first->second;
+}
+
+void shapeText(const FontEntry& font, TextEntry& entry, std::string_view utf8) {
+    QTextLayout layout(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), font.font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e9);
+    layout.endLayout();
+    entry.runs = layout.glyphRuns();
+    entry.ascent = line.ascent();
+    entry.shaped = true;
+}
+
+// A painter on an image of its own, where texts are drawn to find their
+// reach; kept with a canvas, as starting a painter costs more than drawing.
+struct Scratch {
+    QImage image;
+    QPainter painter;
+};
+
+// The runs' reach: drawn white on black as the canvas draws them (whole
+// pixels away from where a cell puts them, so each glyph keeps its
+// sub-pixel place), every pixel any coverage reached, and one more each way.
+void findReach(const FontEntry& font, TextEntry& entry, Scratch& scratch) {
+    entry.reach = TextEntry::Reach::Unbounded;
+    const int pad = font.height / 2 + 4;
+    const int w = entry.advance + 2 * pad, h = font.height + 2 * pad;
+    if (entry.advance < 0 || w > 4096 || h > 1024)
+        return;
+    if (scratch.image.width() < w || scratch.image.height() < h) {
+        if (scratch.painter.isActive())
+            scratch.painter.end();
+        scratch.image =
+            QImage(std::max(w, scratch.image.width()), std::max(h, scratch.image.height()), QImage::Format_RGB32);
+    }
+    QPainter& p = scratch.painter;
+    if (!p.isActive()) {
+        p.begin(&scratch.image);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setPen(QColor(Qt::white));
+    }
+    const QRgb black = qRgb(0, 0, 0);
+    p.fillRect(QRect(0, 0, w, h), QColor(black));
+    const QPointF origin(pad, pad + font.ascent - entry.ascent);
+    for (const QGlyphRun& run : entry.runs)
+        p.drawGlyphRun(origin, run);
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.image.constScanLine(y));
+        QRgb any = 0;
+        for (int x = 0; x < w; ++x)
+            any |= row[x] ^ black;
+        if (!any)
+            continue;
+        int from = 0, to = w - 1;
+        while (row[from] == black)
+            ++from;
+        while (row[to] == black)
+            --to;
+        left = std::min(left, from);
+        right = std::max(right, to);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) {
+        entry.box = {};
+    } else {
+        if (left == 0 || top == 0 || right == w - 1 || bottom == h - 1)
+            return;  // it may reach further than the scratch shows
+        entry.box = {left - 1 - pad, top - 1 - pad, right + 2 - pad, bottom + 2 - pad};
+    }
+    entry.reach = TextEntry::Reach::Bounded;
+}
+
+// Whether the text's reach, drawn at `at`, lies wholly inside the target
+// and the clip over pixels all of one colour (then `device` is the reach in
+// device pixels and `paper` that colour): nothing of it is clipped, so the
+// pixels the glyphs leave there depend only on the paper's.
+bool plainUnder(const Bitmap& target, const CanvasState& state, const FontEntry& font, TextEntry& text, Point at,
+                Scratch& scratch, Rect& device, std::uint32_t& paper) {
+    if (text.reach == TextEntry::Reach::Unknown)
+        findReach(font, text, scratch);
+    if (text.reach != TextEntry::Reach::Bounded)
+        return false;
+    device = text.box.offset(at.x + state.viewportOrg.x, at.y + state.viewportOrg.y);
+    const Rect all = target.rect();
+    if (device.left < all.left || device.top < all.top || device.right > all.right || device.bottom > all.bottom)
+        return false;
+    if (state.hasClip) {
+        // The clip's pieces do not overlap: they cover the reach whole when
+        // their parts in it add up to it.
+        std::int64_t covered = 0;
+        for (const Rect& piece : state.clip.rects()) {
+            Rect k;
+            if (intersectRect(k, device, piece))
+                covered += std::int64_t(k.width()) * k.height();
+        }
+        if (covered != std::int64_t(device.width()) * device.height())
+            return false;
+    }
+    if (device.isEmpty())
+        return true;
+    const std::uint32_t* bits = target.bits();
+    const std::ptrdiff_t stride = target.width();
+    paper = bits[device.top * stride + device.left];
+    for (int row = device.top; row < device.bottom; ++row) {
+        const std::uint32_t* at = bits + row * stride;
+        std::uint32_t differ = 0;
+        for (int col = device.left; col < device.right; ++col)
+            differ |= at[col] ^ paper;
+        if (differ)
+            return false;
+    }
+    return true;
+}
+
+// The pixels the text left before in these colours, copied back; false
+// when none are kept.
+bool drawKept(Bitmap& target, const TextEntry& text, const Rect& device, std::uint32_t ink, std::uint32_t paper) {
+    if (device.isEmpty())
+        return true;  // glyphs that touch no pixel
+    const auto it = std::find_if(text.kept.begin(), text.kept.end(),
+                                 [&](const KeptText& k) { return k.ink == ink && k.paper == paper; });
+    if (it == text.kept.end())
+        return false;
+    std::uint32_t* bits = target.bits();
+    const std::ptrdiff_t stride = target.width();
+    const std::size_t w = static_cast<std::size_t>(device.width());
+    const std::uint32_t* from = it->pixels.data();
+    for (int row = device.top; row < device.bottom; ++row, from += w)
+        std::memcpy(bits + row * stride + device.left, from, w * sizeof(std::uint32_t));
+    return true;
+}
+
+// What the text just left over its plain background, kept for next time.
+void keepDrawn(const Bitmap& target, TextEntry& text, const Rect& device, std::uint32_t ink, std::uint32_t paper) {
+    if (device.isEmpty())
+        return;
+    TextBudget& budget = textBudget();
+    const std::size_t w = static_cast<std::size_t>(device.width());
+    const std::size_t n = w * static_cast<std::size_t>(device.height());
+    if (budget.keptPixels + n > kMaxKeptPixels)
+        dropKeptTexts();
+    if (text.kept.size() >= kKeptPerText) {
+        budget.keptPixels -= text.kept.front().pixels.size();
+        text.kept.erase(text.kept.begin());
+    }
+    KeptText kept{ink, paper, std::vector<std::uint32_t>(n)};
+    const std::uint32_t* bits = target.bits();
+    const std::ptrdiff_t stride = target.width();
+    std::uint32_t* to = kept.pixels.data();
+    for (int row = device.top; row < device.bottom; ++row, to += w)
+        std::memcpy(to, bits + row * stride + device.left, w * sizeof(std::uint32_t));
+    budget.keptPixels += n;
+    text.kept.push_back(std::move(kept));
+}
+
 }  // namespace
 
 std::string resolvedFamily(const Font& f) {
@@ -206,55 +459,58 @@ bool faceAvailable(const std::string& face) {
     return QFontDatabase::hasFamily(QString::fromStdString(face)) || !substituteFace(face, DEFAULT_CHARSET).empty();
 }
 
-// The advance of a text in a font, measured once: grids measure each cell's
-// text to align it before drawing it, and shaping is most of a repaint.
-// Keyed by the font's cache entry, which lives as long as its thread.
-int cachedAdvance(const QFont* font, const QFontMetrics& fm, std::string_view utf8) {
-    thread_local std::unordered_map<std::string, int> widths;
-    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
-    key.append(utf8);
-    if (auto it = widths.find(key); it != widths.end())
-        return it->second;
-    if (widths.size() >= 16384)
-        widths.clear();
-    const int w = fm.horizontalAdvance(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-    widths.emplace(std::move(key), w);
-    return w;
-}
-
-// A text shaped once per font: grids draw the same captions, codes and
-// prices on every repaint, and shaping costs more than drawing the glyphs.
-// The runs land on the very pixels the plain text call gives, except for
-// underlines and strike-outs, which the caller draws through that call.
-struct ShapedText {
-    QList<QGlyphRun> runs;
-    qreal ascent = 0;
-};
-
-const ShapedText& cachedShape(const QFont* font, std::string_view utf8) {
-    thread_local std::unordered_map<std::string, ShapedText> shapes;
-    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
-    key.append(utf8);
-    if (auto it = shapes.find(key); it != shapes.end())
-        return it->second;
-    if (shapes.size() >= 8192)
-        shapes.clear();
-    QTextLayout layout(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), *font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e9);
-    layout.endLayout();
-    ShapedText shaped{layout.glyphRuns(), line.ascent()};
-    return shapes.emplace(std::move(key), std::move(shaped)).first->second;
-}
-
 struct ImageCanvas::Impl {
     QImage image;
     QPainter painter;
-    QFont font;
-    const QFont* fontId = nullptr;  // the entry of the font cache in use
-    std::unique_ptr<QFontMetrics> metrics;
+    Scratch scratch;
+    // The font cache's entry for `fontOf` (the description last looked up),
+    // and the one the painter holds.
+    FontEntry* font = nullptr;
+    Font fontOf;
+    const FontEntry* painterFont = nullptr;
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    // What the painter was last given, so that unchanged state is not
+    // pushed again (cells set the background colour and mode each time).
+    bool modeKnown = false;
+    bool antialias = false;
+    Color bkColor = 0;
+    Qt::BGMode bkMode = Qt::TransparentMode;
+    bool penIsText = false;  // the pen is the text pen of `textPen`
+    Color textPen = 0;
+    // The text looked up last: a cell's text is measured, aligned and drawn
+    // in turn.
+    const FontEntry* lastFont = nullptr;
+    TextEntry* lastText = nullptr;
+    std::string lastKey;
+    std::size_t lastGeneration = 0;
+
+    TextEntry& textFor(FontEntry& f, std::string_view utf8) {
+        const std::size_t generation = textBudget().generation;
+        if (lastText && lastFont == &f && lastGeneration == generation && lastKey == utf8)
+            return *lastText;
+        lastText = &cachedText(f, utf8);
+        lastFont = &f;
+        lastKey.assign(utf8);
+        lastGeneration = textBudget().generation;
+        return *lastText;
+    }
+
+    // The cache's entry for `f`, looked up again only when the description
+    // changed (cells set their font and restore the previous one).
+    FontEntry& fontFor(const Font& f) {
+        if (!font || !(f == fontOf)) {
+            font = &cachedFont(f);
+            fontOf = f;
+        }
+        return *font;
+    }
+
+    void setBackgroundMode(Qt::BGMode m) {
+        if (m != bkMode) {
+            painter.setBackgroundMode(m);
+            bkMode = m;
+        }
+    }
 
     void setMode(QPainter::CompositionMode m) {
         if (m != mode) {
@@ -296,23 +552,36 @@ void ImageCanvas::sync(bool shapes) {
         p.setTransform(QTransform::fromTranslate(state_.viewportOrg.x, state_.viewportOrg.y));
     }
     if (dirty_ & DirtyMode) {
-        p.setRenderHint(QPainter::Antialiasing, state_.antialias);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        p.setBackground(QBrush(toQColor(state_.bkColor)));
-        p.setBackgroundMode(state_.bkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+        if (!d_->modeKnown) {
+            p.setRenderHint(QPainter::TextAntialiasing, true);
+            p.setRenderHint(QPainter::Antialiasing, state_.antialias);
+            p.setBackground(QBrush(toQColor(state_.bkColor)));
+            d_->antialias = state_.antialias;
+            d_->bkColor = state_.bkColor;
+            d_->bkMode = p.backgroundMode();
+            d_->modeKnown = true;
+        }
+        if (state_.antialias != d_->antialias) {
+            p.setRenderHint(QPainter::Antialiasing, state_.antialias);
+            d_->antialias = state_.antialias;
+        }
+        if (state_.bkColor != d_->bkColor) {
+            p.setBackground(QBrush(toQColor(state_.bkColor)));
+            d_->bkColor = state_.bkColor;
+        }
+        d_->setBackgroundMode(state_.bkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     }
     if (dirty_ & DirtyFont) {
-        const QFont& f = cachedFont(state_.font);
-        if (&f != d_->fontId) {
-            d_->fontId = &f;
-            d_->font = f;
-            p.setFont(d_->font);
-            d_->metrics = std::make_unique<QFontMetrics>(d_->font);
+        const FontEntry& f = d_->fontFor(state_.font);
+        if (&f != d_->painterFont) {
+            d_->painterFont = &f;
+            p.setFont(f.font);
         }
     }
     dirty_ &= ~unsigned(DirtyClip | DirtyTransform | DirtyMode | DirtyFont);
     if (shapes) {
         p.setPen(toQPen(state_.pen));
+        d_->penIsText = false;
         p.setBrush(toQBrush(state_.brush));
         d_->setMode(modeOf(state_.rop));
         dirty_ |= DirtyPen | DirtyBrush;  // text and fills change them
@@ -702,6 +971,7 @@ void ImageCanvas::polyline(std::span<const Point> pts) {
     QPen dotPen(ink);
     dotPen.setWidth(0);
     dotPen.setCapStyle(Qt::SquareCap);
+    d_->penIsText = false;
     if (!on.isEmpty()) {
         p.setPen(dotPen);
         p.drawPoints(on);
@@ -861,6 +1131,7 @@ void ImageCanvas::drawFocusRect(const Rect& r) {
     QPen pen(Qt::white);
     pen.setWidth(0);
     d_->painter.setPen(pen);
+    d_->penIsText = false;
     d_->setMode(QPainter::RasterOp_SourceXorDestination);
     d_->painter.drawPoints(dots);
 }
@@ -868,10 +1139,29 @@ void ImageCanvas::drawFocusRect(const Rect& r) {
 void ImageCanvas::textOut(int x, int y, std::string_view utf8) {
     if (!d_->painter.isActive() || utf8.empty())
         return;
-    sync(false);
-    const QFontMetrics& fm = *d_->metrics;
-    d_->setMode(QPainter::CompositionMode_SourceOver);
+    thread_.check();
+    FontEntry& font = d_->fontFor(state_.font);
+    TextEntry& text = d_->textFor(font, utf8);
     const int escapement = state_.font.escapement % 3600;
+    const bool plain =
+        std::none_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    const bool runs = plain && escapement == 0 && !font.font.underline() && !font.font.strikeOut();
+    if (runs && !text.shaped)
+        shapeText(font, text, utf8);
+    // Over a plain background the text leaves the same pixels each time:
+    // those it left before are copied back.
+    Rect reach;
+    std::uint32_t paper = 0;
+    const std::uint32_t ink = Bitmap::toNative(state_.textColor);
+    const bool keep = runs && text.drawn && state_.bkMode == BkMode::Transparent && !state_.antialias &&
+                      textBudget().keep && plainUnder(target_, state_, font, text, {x, y}, d_->scratch, reach, paper);
+    text.drawn = true;
+    if (keep && drawKept(target_, text, reach, ink, paper)) {
+        recordTextAt({x, y, x + text.advance, y + font.height}, utf8);
+        return;
+    }
+    sync(false);
+    d_->setMode(QPainter::CompositionMode_SourceOver);
     if (escapement != 0) {
         // A rotated line turns about its starting point, as GDI's does.
         d_->painter.save();
@@ -880,44 +1170,59 @@ void ImageCanvas::textOut(int x, int y, std::string_view utf8) {
         x = 0;
         y = 0;
     }
-    const int advance = cachedAdvance(d_->fontId, fm, utf8);
+    const int advance = text.advance;
     if (state_.bkMode == BkMode::Opaque)
-        d_->painter.fillRect(QRect(x, y, advance, fm.height()), toQColor(state_.bkColor));
-    d_->painter.setBackgroundMode(Qt::TransparentMode);
-    d_->painter.setPen(toQColor(state_.textColor));
-    const bool plain =
-        std::none_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-    if (plain && escapement == 0 && !d_->font.underline() && !d_->font.strikeOut()) {
-        const ShapedText& shaped = cachedShape(d_->fontId, utf8);
-        const QPointF origin(x, y + fm.ascent() - shaped.ascent);
-        for (const QGlyphRun& run : shaped.runs)
+        d_->painter.fillRect(QRect(x, y, advance, font.height), toQColor(state_.bkColor));
+    d_->setBackgroundMode(Qt::TransparentMode);
+    if (!d_->penIsText || d_->textPen != state_.textColor) {
+        d_->painter.setPen(toQColor(state_.textColor));
+        d_->penIsText = true;
+        d_->textPen = state_.textColor;
+    }
+    if (runs) {
+        const QPointF origin(x, y + font.ascent - text.ascent);
+        for (const QGlyphRun& run : text.runs)
             d_->painter.drawGlyphRun(origin, run);
     } else {
-        d_->painter.drawText(QPoint(x, y + fm.ascent()), QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+        d_->painter.drawText(QPoint(x, y + font.ascent), QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
     }
-    if (escapement != 0)
+    if (escapement != 0) {
         d_->painter.restore();
-    else
-        recordTextAt({x, y, x + advance, y + fm.height()}, utf8);
+        d_->bkMode = d_->painter.backgroundMode();
+        d_->penIsText = false;
+    } else {
+        recordTextAt({x, y, x + advance, y + font.height}, utf8);
+    }
+    if (keep)
+        keepDrawn(target_, text, reach, ink, paper);
     dirty_ |= DirtyMode;
 }
 
 Size ImageCanvas::textExtent(std::string_view utf8) const {
-    const_cast<ImageCanvas*>(this)->sync(false);
-    return {cachedAdvance(d_->fontId, *d_->metrics, utf8), d_->metrics->height()};
+    thread_.check();
+    FontEntry& font = d_->fontFor(state_.font);
+    return {d_->textFor(font, utf8).advance, font.height};
 }
 
 TextMetrics ImageCanvas::textMetrics() const {
-    const_cast<ImageCanvas*>(this)->sync(false);
-    const QFontMetrics& fm = *d_->metrics;
+    thread_.check();
+    const FontEntry& font = d_->fontFor(state_.font);
     TextMetrics tm;
-    tm.height = fm.height();
-    tm.ascent = fm.ascent();
-    tm.descent = fm.descent();
-    tm.aveCharWidth = fm.averageCharWidth();
-    tm.internalLeading = std::max(0, fm.height() - d_->font.pixelSize());
+    tm.height = font.height;
+    tm.ascent = font.ascent;
+    tm.descent = font.descent;
+    tm.aveCharWidth = font.aveCharWidth;
+    tm.internalLeading = std::max(0, font.height - font.font.pixelSize());
     return tm;
 }
+
+void keepDrawnTexts(bool on) {
+    textBudget().keep = on;
+    if (!on)
+        dropKeptTexts();
+}
+
+std::size_t keptTextPixels() { return textBudget().keptPixels; }
 
 void ImageCanvas::blit(const Rect& dst, const Bitmap& src, Point srcPos, Rop3 rop) {
     if (!d_->painter.isActive() || dst.isEmpty() || src.isNull())

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/Canvas.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,5 +77,12 @@ private:
 std::string resolvedFamily(const Font& f);
 // Whether the face is installed or has a stand-in.
 bool faceAvailable(const std::string& face);
+// Whether a text drawn over a plain background keeps the pixels it left,
+// for the calling thread, to copy them back when the same text comes again
+// in the same font and colours on the same background (on by default;
+// tests compare with it off).
+void keepDrawnTexts(bool on);
+// The pixels of drawn texts the calling thread keeps.
+std::size_t keptTextPixels();
 
 }  // namespace gfx

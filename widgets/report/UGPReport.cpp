@@ -659,6 +659,11 @@ void TGPReportControl::DrawRowBand(gfx::Canvas& dc, int row, int y, int& lastRig
         return;
     m_drawnRows.push_back(row);
     const int locked = std::clamp(FLockedCol, 0, m_vctColumnOrder.Count());
+    m_rowLinePens = TGridLinePens{SchemePen("HQC_REPORTHORZLINE"), SchemePen("HQC_REPORTVERTLINE")};
+    struct Forget {
+        std::optional<TGridLinePens>& pens;
+        ~Forget() { pens.reset(); }
+    } forget{m_rowLinePens};
     walkedAll = WalkColumns([&](int pos, PGridColumn col) {
         gfx::Rect rc{col->nLeft, y, col->nLeft + col->nWidth, y + m_nItemHeight};
         lastRight = rc.right;
@@ -777,12 +782,12 @@ void TGPReportControl::DrawItem(gfx::Canvas& dc, gfx::Rect& rcItem, PGridItem pI
     const gfx::Rect t{rcItem.left + 2, rcItem.top + ItemTopFix, rcItem.right - 4, rcItem.bottom - 1};
     DrawCellText(dc, t, pItem);
     if (ShowGridHorzLine) {
-        gfx::ScopedPen pen(dc, SchemePen("HQC_REPORTHORZLINE"));
+        gfx::ScopedPen pen(dc, m_rowLinePens ? m_rowLinePens->horz : SchemePen("HQC_REPORTHORZLINE"));
         dc.moveTo({t.left - 1, t.bottom});
         dc.lineTo({t.right + 1, t.bottom});
     }
     if (ShowGridVertLine) {
-        gfx::ScopedPen pen(dc, SchemePen("HQC_REPORTVERTLINE"));
+        gfx::ScopedPen pen(dc, m_rowLinePens ? m_rowLinePens->vert : SchemePen("HQC_REPORTVERTLINE"));
         dc.moveTo({t.right, rcItem.top});
         dc.lineTo({t.right, rcItem.bottom + 1});
     }

@@ -357,6 +357,12 @@ protected:
     int m_nFreshBottom = 0;
     // The rows the paint under way drew.
     std::vector<int> m_drawnRows;
+    // The grid lines' pens (horizontal, vertical) for the row being drawn:
+    // looked up by name once a row, not once a cell.
+    struct TGridLinePens {
+        gfx::Pen horz, vert;
+    };
+    std::optional<TGridLinePens> m_rowLinePens;
 
     // Interaction state.
     int m_nColHit = -1;

@@ -767,6 +767,100 @@ TEST(ImageCanvas, TextOutAndBackgroundMode) {
     EXPECT_EQ(inked(t, kWhite, {0, 0, 80, 5}), 0);
 }
 
+// Cells as a grid paints them, the same text first on a plain background
+// inside the clip, then in another background, colour or font, another
+// text of its width, across the clip's and the target's edges, over a
+// line, and over itself.
+void paintCells(Bitmap& b, Point org, bool clipped) {
+    ImageCanvas c(b);
+    c.setViewportOrg(org);
+    if (clipped) {
+        c.intersectClipRect({-20, -20, 150, 114});
+        c.excludeClipRect({100, 0, 102, 16});  // a strip through one cell's text
+    }
+    c.setBkMode(BkMode::Transparent);
+    const Font plain{"Arial", -12}, bold{"Arial", -12, 0, 700, true};
+    struct Cell {
+        Rect rc;
+        Color paper;
+        const Font& font;
+        Color ink;
+        const char* text;
+        bool twice = false;  // drawn again over itself
+    };
+    const Cell cells[] = {
+        {{0, 0, 50, 16}, kWhite, plain, 0x000000, "12.25"},
+        {{0, 16, 50, 32}, kBlue, plain, 0x000000, "12.25"},
+        {{0, 32, 50, 48}, kWhite, plain, kRed, "12.25"},
+        {{0, 48, 50, 64}, kWhite, bold, 0x000000, "12.25"},
+        {{0, 64, 50, 80}, kWhite, plain, 0x000000, "12.26"},
+        {{130, 0, 180, 16}, kWhite, plain, 0x000000, "12.25"},    // across the clip's right edge
+        {{50, 110, 100, 126}, kWhite, plain, 0x000000, "12.25"},  // across the clip's bottom
+        {{90, 0, 140, 16}, kWhite, plain, 0x000000, "12.25"},     // across the strip cut out
+        {{-30, 80, 20, 96}, kWhite, plain, 0x000000, "12.25"},    // across the target's left edge
+        {{60, 16, 110, 32}, kWhite, plain, 0x000000, "12.25"},    // over a line
+        {{60, 32, 110, 48}, 0x203040, bold, kWhite, "fj", true},
+        {{60, 48, 110, 64}, kWhite, bold, 0x000000, "fj"},
+        {{60, 64, 110, 80}, kWhite, plain, 0x000000, "  "},
+        {{60, 80, 110, 96}, kBlue, plain, 0x000000, "12.25"},
+    };
+    for (const Cell& cell : cells) {
+        c.fillSolid(cell.rc, cell.paper);
+        if (cell.rc.top == 16 && cell.rc.left == 60) {
+            c.setPen(Pen::solid(kRed));
+            c.moveTo({cell.rc.left, cell.rc.top + 7});
+            c.lineTo({cell.rc.right, cell.rc.top + 7});
+        }
+    }
+    for (const Cell& cell : cells) {
+        c.setFont(cell.font);
+        c.setTextColor(cell.ink);
+        for (int n = cell.twice ? 2 : 1; n > 0; --n)
+            c.textOut(cell.rc.left + 2, cell.rc.top + 1, cell.text);
+    }
+}
+
+TEST(ImageCanvas, KeptTextsLeaveThePixelsThePainterLeaves) {
+    struct KeepOn {
+        ~KeepOn() { keepDrawnTexts(true); }
+    } restore;
+    for (const auto& [org, clipped] : {std::pair{Point{0, 0}, true}, {Point{7, 3}, true}, {Point{0, 0}, false}}) {
+        keepDrawnTexts(false);
+        Bitmap painted(160, 120, kWhite);
+        paintCells(painted, org, clipped);
+        keepDrawnTexts(true);
+        // Texts are kept from their second time on (the painted scene was
+        // the first): by the last pass every text comes from what was kept.
+        Bitmap first(160, 120, kWhite), second(160, 120, kWhite), third(160, 120, kWhite);
+        paintCells(first, org, clipped);
+        paintCells(second, org, clipped);
+        const std::size_t kept = keptTextPixels();
+        EXPECT_GT(kept, 0u);
+        paintCells(third, org, clipped);
+        EXPECT_EQ(keptTextPixels(), kept);
+        for (const Bitmap* b : {&first, &second, &third})
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 160; ++x)
+                    ASSERT_EQ(b->pixel(x, y), painted.pixel(x, y))
+                        << x << "," << y << " org " << org.x << " clipped " << clipped;
+    }
+    // Each font measures on its own, and one text's width stays its own.
+    Bitmap b(10, 10);
+    ImageCanvas c(b);
+    c.setFont(Font{"Arial", -12});
+    const int narrow = c.textExtent("WWW").cx;
+    c.setFont(Font{"Arial", -20});
+    EXPECT_GT(c.textExtent("WWW").cx, narrow);
+    EXPECT_GT(c.textExtent("WWWW").cx, c.textExtent("WWW").cx);
+    c.setFont(Font{"Arial", -12});
+    EXPECT_EQ(c.textExtent("WWW").cx, narrow);
+    // A text changed in place is measured anew.
+    std::string text = "WWW";
+    EXPECT_EQ(c.textExtent(text).cx, narrow);
+    text += "WW";
+    EXPECT_GT(c.textExtent(text).cx, narrow);
+}
+
 TEST(ImageCanvas, RotatedTextTurnsAboutItsStart) {
     // "HHHH" at (40, 40): flat it runs right of x 40 within one line height;
     // at 900 (90 degrees counter-clockwise) it runs up from y 40, left of
