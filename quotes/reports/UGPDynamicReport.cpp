@@ -373,8 +373,12 @@ bool TGPDynamicReport::ReorderRowsAs(const std::vector<std::string>& ACodes) {
     if (!m_ctlReport->ReorderRows(t.Order))
         return false;  // a code twice in the list
     // Code i of the list is on row i now.
-    for (std::size_t i = 0; i < count; ++i)
-        t.Slots[static_cast<std::size_t>(t.Found[i])].Row = static_cast<int>(i);
+    t.RowOfKey.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        TReorderTable::TSlot& slot = t.Slots[static_cast<std::size_t>(t.Found[i])];
+        slot.Row = static_cast<int>(i);
+        t.RowOfKey[static_cast<std::size_t>(slot.Key)] = static_cast<int>(i);
+    }
     t.Stamp = m_ctlReport->RowsStamp();
     std::vector<std::size_t> places;
     for (std::size_t c = 0; c < FReportInfo->FieldInfos.size(); ++c)
@@ -382,13 +386,17 @@ bool TGPDynamicReport::ReorderRowsAs(const std::vector<std::string>& ACodes) {
             places.push_back(c);
     // A row moves with its cells, made for its code; only its place is new,
     // and that is the number alone (the place cell's colour follows the code).
-    for (int r = 0; r < n; ++r) {
+    // The rows are renumbered in the order of their keys, the order their
+    // cells were read in and mostly lie in memory: in the list's order the
+    // walk jumps over the whole board's cells.
+    for (std::size_t k = 0; k < count; ++k) {
+        const int r = t.RowOfKey[k];
         ::widgets::PGridRow row = m_ctlReport->GetRow(r);
         row->lParam = r;
         if (places.empty())
             continue;
-        if (r + kCellsAhead < n)
-            PrefetchCell(*m_ctlReport, r + kCellsAhead, static_cast<int>(places.front()));
+        if (k + kCellsAhead < count)
+            PrefetchCell(*m_ctlReport, t.RowOfKey[k + kCellsAhead], static_cast<int>(places.front()));
         char digits[16];
         const auto end = std::to_chars(std::begin(digits), std::end(digits), r).ptr;
         const std::string_view place(digits, static_cast<std::size_t>(end - digits));

@@ -134,9 +134,10 @@ private:
         std::size_t Rows = 0;
         std::vector<TSlot> Slots;
         std::vector<std::string> Codes;  // by key, as the rows hold them
-        // An answer's working buffers: its codes' hashes and slots.
+        // An answer's working buffers: its codes' hashes and slots, and the
+        // row each key's code goes to.
         std::vector<std::size_t> Hashes;
-        std::vector<int> Found, Order;
+        std::vector<int> Found, Order, RowOfKey;
         // The slot of a code; -1 when no row holds it.
         int Find(std::string_view ACode) const;
     };
