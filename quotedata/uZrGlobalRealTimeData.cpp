@@ -345,8 +345,13 @@ void TGlobalRealTimeData::SetTavroData(const hqcalc::TZrTavroData& ATavro) {
 
 ZrPtr<IRealTimeItem> TGlobalRealTimeData::GetRealTimeItem(const std::string& ASecurityID) {
     FThread.check();
+    if (m_lastFound && platform::text::asciiEqualNoCase(m_lastFound->first, ASecurityID))
+        return m_lastFound->second;
     const auto it = m_dicRealTimeItem.find(platform::text::asciiUpper(ASecurityID));
-    return it == m_dicRealTimeItem.end() ? nullptr : it->second;
+    if (it == m_dicRealTimeItem.end())
+        return nullptr;
+    m_lastFound = &*it;
+    return it->second;
 }
 
 void TGlobalRealTimeData::UpdateRealTimeDataCode(const hqcalc::TZrSymbolDataDynArray& ASymbols) {
@@ -372,6 +377,7 @@ void TGlobalRealTimeData::AddRealTimeItem(IRealTimeItem* AItem) {
         return;
     AItem->SetHQSecurityManager(FHQSecurityManager.get());
     AItem->SetIsValid(true);
+    m_lastFound = nullptr;
     m_dicRealTimeItem[platform::text::asciiUpper(AItem->GetSecurityID())] = AItem;
 }
 
@@ -381,6 +387,7 @@ void TGlobalRealTimeData::RemoveRealTimeItem(IRealTimeItem* AItem) {
         return;
     ZrPtr<IRealTimeItem> hold(AItem);
     AItem->SetIsValid(false);
+    m_lastFound = nullptr;
     m_dicRealTimeItem.erase(platform::text::asciiUpper(AItem->GetSecurityID()));
     AItem->Reset();
 }

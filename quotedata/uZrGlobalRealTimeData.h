@@ -195,6 +195,9 @@ private:
     std::shared_ptr<const TRealTimeSchema> FSchema;
     // Upper-case code -> item; each visible cell's fill finds its code here.
     std::unordered_map<std::string, ZrPtr<IRealTimeItem>> m_dicRealTimeItem;
+    // The entry found last: a row's cells ask for one code after another.
+    // Gone with any entry added or removed.
+    const std::pair<const std::string, ZrPtr<IRealTimeItem>>* m_lastFound = nullptr;
     std::vector<std::string> m_aUpdatedSecuritys;
     ZrPtr<IZrHQSecurityManager> FHQSecurityManager;
     platform::ThreadAffinity FThread;

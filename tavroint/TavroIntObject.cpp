@@ -478,6 +478,9 @@ void TTavroInt::AttachObserver(IZrObserver* AObserver) {
         const TZrSymbolData symbol = AObserver->GetSymbol(i);
         WatchItem item{};
         PutField(item.code, symbol.FZelmCode);
+        // A page's codes watch the same fields: room for all at the first.
+        if (items.empty())
+            items.reserve(static_cast<std::size_t>(count) * symbol.FItemArray.size());
         for (const std::int32_t id : symbol.FItemArray) {
             if (id < 0 || id > 0xFFFF)
                 continue;  // not a field id the wire can carry

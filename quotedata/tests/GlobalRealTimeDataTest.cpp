@@ -105,6 +105,21 @@ TEST_F(GlobalRealTimeDataTest, WatchListAlignmentPrunesAndResubscribes) {
     EXPECT_TRUE(kept->IsNullByID(kTradeDate));
 }
 
+// A code is found in any case, again and again (a row's cells ask in
+// turn), and an item replaced or removed is never handed out after.
+TEST_F(GlobalRealTimeDataTest, ACodeFindsItsCurrentItemWhateverWasAskedBefore) {
+    ZrPtr<IRealTimeItem> first = Add("600000.SH");
+    Add("000001.SZ");
+    for (const char* code : {"600000.SH", "600000.sh", "600000.SH"})
+        EXPECT_EQ(store->GetRealTimeItem(code).get(), first.get()) << code;
+    ZrPtr<IRealTimeItem> second = Add("600000.sh");
+    EXPECT_EQ(store->GetRealTimeItem("600000.SH").get(), second.get());
+    store->RemoveRealTimeItem(second.get());
+    EXPECT_EQ(store->GetRealTimeItem("600000.SH").get(), nullptr);
+    EXPECT_NE(store->GetRealTimeItem("000001.sz").get(), nullptr);
+    EXPECT_EQ(store->GetRealTimeItem("000002.SZ").get(), nullptr);
+}
+
 TEST_F(GlobalRealTimeDataTest, CirculationsComeFromHistoryAnswers) {
     ZrPtr<IRealTimeItem> item = Add("600000.SH");
     hqcalc::TTavroHisData his{"600000.SH", {{1, {1.0}}, {kCirculations, {100.0, std::int64_t{200}, std::string("?")}}}};

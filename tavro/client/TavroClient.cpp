@@ -649,9 +649,15 @@ int CTavroClient::UnRegister(intptr_t observer) {
 
 int CTavroClient::SetWatchList(intptr_t observer, const WatchItem* items, int32_t count, int32_t mode) {
     std::vector<SubscriptionPair> pairs;
-    if (items)
-        for (int32_t i = 0; i < count; ++i)
-            pairs.emplace_back(fieldText(items[i].code, sizeof items[i].code), items[i].itemId);
+    if (items && count > 0) {
+        pairs.reserve(static_cast<std::size_t>(count));
+        // Each code's fields come one after another: its text is read once.
+        for (int32_t i = 0; i < count; ++i) {
+            const bool sameCode = i > 0 && std::memcmp(items[i].code, items[i - 1].code, sizeof items[i].code) == 0;
+            pairs.emplace_back(sameCode ? pairs.back().first : fieldText(items[i].code, sizeof items[i].code),
+                               items[i].itemId);
+        }
+    }
     return postWork([this, observer, mode, pairs = std::move(pairs)] {
         applyChange(observer, subscriptions_.Change(observer, pairs, mode));
     })
