@@ -337,6 +337,37 @@ inline void fillInkRun(std::uint32_t* from, std::uint32_t* to, std::uint32_t ink
     std::fill(from, to, ink);
 }
 
+// Rows lo..hi-1 of `width` neighbouring columns from `row` on: a pixel
+// takes `ink` where its row lies in its column's [top, bottom) and keeps
+// what it shows elsewhere. A row at a time, so the stores are contiguous and
+// the compiler makes them vector ones.
+inline void blendColumnRowsOf(std::uint32_t* __restrict row, std::ptrdiff_t stride, const int* __restrict top,
+                              const int* __restrict bottom, int width, int lo, int hi, std::uint32_t ink) {
+    for (int y = lo; y < hi; ++y, row += stride)
+        for (int dx = 0; dx < width; ++dx)
+            row[dx] = (top[dx] <= y) & (y < bottom[dx]) ? ink : row[dx];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same loop with 256-bit vectors; only called where the processor has them.
+[[gnu::target("avx2")]] void blendColumnRowsAvx2(std::uint32_t* row, std::ptrdiff_t stride, const int* top,
+                                                 const int* bottom, int width, int lo, int hi, std::uint32_t ink) {
+    blendColumnRowsOf(row, stride, top, bottom, width, lo, hi, ink);
+}
+#endif
+
+void blendColumnRows(std::uint32_t* row, std::ptrdiff_t stride, const int* top, const int* bottom, int width, int lo,
+                     int hi, std::uint32_t ink) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        blendColumnRowsAvx2(row, stride, top, bottom, width, lo, hi, ink);
+        return;
+    }
+#endif
+    blendColumnRowsOf(row, stride, top, bottom, width, lo, hi, ink);
+}
+
 // `n` rows from `row` on, each the W pixels of `pattern`: a fixed count of
 // stores a row (the rows of a narrow body).
 template <int W>
@@ -1083,23 +1114,38 @@ void ImageCanvas::writeColumnRuns(std::span<const ColumnRun> runs, std::uint32_t
     const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
     std::uint32_t* bits = target_.bits();
     const std::ptrdiff_t stride = target_.width();
-    // Each row of the bitmap lies in a page of its own, so a tall column
-    // written top to bottom misses the address cache at every pixel. Tall
-    // runs go in tiles instead: a few dozen neighbouring columns across a
-    // band of rows few enough to stay in that cache. A short run (a line's
-    // step in its column) is written at once: its neighbours touch the same
-    // rows, and banding it would cost a test per band of the tile.
+    // One ink for all runs, so the pixels set are the runs' union whatever
+    // the order they are written in. A few dozen runs at a time: where they
+    // cover enough of their box (bars side by side), the box is written a
+    // row at a time, in contiguous vector stores. Elsewhere (a line's steps,
+    // far-apart columns) each run goes down its column, and as each row of
+    // the bitmap lies in a page of its own, a tall column written top to
+    // bottom misses the address cache at every pixel: tall runs go across
+    // bands of rows few enough to stay in that cache, while a short run is
+    // written at once (its neighbours touch the same rows).
     constexpr std::size_t kTileColumns = 64;
     constexpr int kBandRows = 32;
-    struct Tall {
+    // Row by row when the box is this many columns or fewer, and at most
+    // kSparse times the pixels the runs set, each run counted at least
+    // kRunPixels (what writing a column costs besides its pixels).
+    constexpr int kRowColumns = 256, kMinRowColumns = 8;
+    constexpr std::int64_t kSparse = 6, kRunPixels = 4;
+    struct Cut {
         int x, top, bottom;  // device pixels, clipped
     };
-    Tall tall[kTileColumns];  // left unset: a chart sets thousands of single runs
+    Cut cut[kTileColumns];  // left unset: a chart sets thousands of single runs
+    int tops[kRowColumns], bottoms[kRowColumns];
+    const auto writeColumn = [&](int x, int from, int to) {
+        std::uint32_t* at = bits + from * stride + x;
+        for (int row = from; row < to; ++row, at += stride)
+            *at = ink;
+    };
     for (const Rect& clip : clips)
         for (std::size_t first = 0; first < runs.size(); first += kTileColumns) {
             const std::span<const ColumnRun> tile = runs.subspan(first, std::min(kTileColumns, runs.size() - first));
-            std::size_t tallCount = 0;
-            int lo = clip.bottom, hi = clip.top;
+            std::size_t count = 0;
+            int lo = clip.bottom, hi = clip.top, left = clip.right, right = clip.left;
+            std::int64_t weight = 0;
             for (const ColumnRun& r : tile) {
                 const int x = r.x + ox;
                 if (x < clip.left || x >= clip.right)
@@ -1107,26 +1153,59 @@ void ImageCanvas::writeColumnRuns(std::span<const ColumnRun> runs, std::uint32_t
                 const int from = std::max(r.top + oy, clip.top), to = std::min(r.bottom + oy, clip.bottom);
                 if (from >= to)
                     continue;
-                if (to - from <= kBandRows) {
-                    std::uint32_t* at = bits + from * stride + x;
-                    for (int row = from; row < to; ++row, at += stride)
-                        *at = ink;
-                    continue;
-                }
-                tall[tallCount++] = {x, from, to};
+                cut[count++] = {x, from, to};
                 lo = std::min(lo, from);
                 hi = std::max(hi, to);
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                weight += std::max(to - from, int(kRunPixels));
+            }
+            if (count == 0)
+                continue;
+            const int width = right - left;
+            if (width >= kMinRowColumns && width <= kRowColumns &&
+                std::int64_t(width) * (hi - lo) <= weight * kSparse) {
+                // An empty run in every column, then each run in its column;
+                // a second one there joins the first where they meet, else it
+                // goes down its column at once.
+                std::fill(tops, tops + width, lo);
+                std::fill(bottoms, bottoms + width, lo);
+                for (std::size_t k = 0; k < count; ++k) {
+                    const Cut& r = cut[k];
+                    int &top = tops[r.x - left], &bottom = bottoms[r.x - left];
+                    if (top >= bottom) {
+                        top = r.top;
+                        bottom = r.bottom;
+                    } else if (r.top <= bottom && r.bottom >= top) {
+                        top = std::min(top, r.top);
+                        bottom = std::max(bottom, r.bottom);
+                    } else {
+                        writeColumn(r.x, r.top, r.bottom);
+                    }
+                }
+                blendColumnRows(bits + lo * stride + left, stride, tops, bottoms, width, lo, hi, ink);
+                continue;
+            }
+            std::size_t tall = 0;
+            lo = clip.bottom;
+            hi = clip.top;
+            for (std::size_t k = 0; k < count; ++k) {
+                const Cut& r = cut[k];
+                if (r.bottom - r.top <= kBandRows) {
+                    writeColumn(r.x, r.top, r.bottom);
+                    continue;
+                }
+                cut[tall++] = r;
+                lo = std::min(lo, r.top);
+                hi = std::max(hi, r.bottom);
             }
             for (int band = lo; band < hi; band += kBandRows) {
                 const int bandEnd = std::min(band + kBandRows, hi);
-                for (std::size_t k = 0; k < tallCount; ++k) {
-                    const Tall& r = tall[k];
+                for (std::size_t k = 0; k < tall; ++k) {
+                    const Cut& r = cut[k];
                     const int from = std::max(r.top, band), to = std::min(r.bottom, bandEnd);
-                    if (from >= to)
-                        continue;
-                    std::uint32_t* at = bits + from * stride + r.x;
-                    for (int row = from; row < to; ++row, at += stride)
-                        *at = ink;
+                    if (from < to)
+                        writeColumn(r.x, from, to);
                 }
             }
         }

@@ -482,6 +482,62 @@ TEST(ImageCanvas, ColumnRunsSetWhatTheirColumnsSetOneByOne) {
     }
 }
 
+TEST(ImageCanvas, DenseColumnRunsSetWhatTheirPixelsSetOneByOne) {
+    // Runs side by side (bars from a shared base, in every column or every
+    // other) that the canvas writes a row at a time: with a second run in
+    // some columns (overlapping, touching or apart from the first), out of
+    // order, a few far-off or empty ones, crossing every edge of the bitmap;
+    // unclipped, clipped to two pieces and to three, under a viewport origin.
+    using Run = Canvas::ColumnRun;
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 120; ++trial) {
+        const int step = 1 + int(rng() % 2), base = 40 + int(rng() % 40), x0 = int(rng() % 60) - 30;
+        std::vector<Run> runs;
+        for (int x = x0; x < x0 + 200; x += step)
+            runs.push_back({x, int(rng() % 90) - 20, base});
+        for (int k = 0; k < 12; ++k) {
+            const std::size_t i = rng() % runs.size();
+            const Run r = runs[i];
+            const int gap = int(rng() % 5) - 2;  // overlapping, touching or apart
+            const int len = 1 + int(rng() % 30);
+            runs.insert(runs.begin() + std::ptrdiff_t(i) + 1, rng() % 2 ? Run{r.x, r.bottom + gap, r.bottom + gap + len}
+                                                                        : Run{r.x, r.top - gap - len, r.top - gap});
+        }
+        runs.push_back({x0 + 500, 0, 10});
+        runs.push_back({x0 + 7, 30, 30});
+        if (trial % 3 == 0)
+            std::shuffle(runs.begin(), runs.end(), rng);
+        const int clip = trial % 3;
+        const Point origin{int(rng() % 9) - 4, int(rng() % 9) - 4};
+        Bitmap fast(150, 64), slow(150, 64);
+        fast.fill(kRed);
+        slow.fill(kRed);
+        for (Bitmap* b : {&fast, &slow}) {
+            ImageCanvas c(*b);
+            c.setViewportOrg(origin);
+            if (clip >= 1) {
+                c.intersectClipRect({-5, 3, 130, 70});
+                c.excludeClipRect({40, 20, 70, 45});
+            }
+            if (clip == 2)
+                c.excludeClipRect({90, -5, 100, 80});
+            if (b == &fast)
+                c.fillColumnRuns(runs, kBlue);
+            else
+                for (const Run& r : runs)
+                    for (int y = r.top; y < r.bottom; ++y)
+                        c.setPixel({r.x, y}, kBlue);
+        }
+        int inked = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 150; ++x) {
+                ASSERT_EQ(fast.pixel(x, y), slow.pixel(x, y)) << "trial " << trial << " at " << x << "," << y;
+                inked += fast.pixel(x, y) == kBlue;
+            }
+        EXPECT_GT(inked, 500) << "trial " << trial;
+    }
+}
+
 TEST(ImageCanvas, ColumnRunSetsSetWhatEachSetSetsInTurn) {
     // Sets written a band of columns at a time give the pixels of each set
     // written whole in turn: overlapping sets (the later one's ink wins),
