@@ -1124,7 +1124,7 @@ void ImageCanvas::writeColumnRuns(std::span<const ColumnRun> runs, std::uint32_t
     // bands of rows few enough to stay in that cache, while a short run is
     // written at once (its neighbours touch the same rows).
     constexpr std::size_t kTileColumns = 64;
-    constexpr int kBandRows = 32;
+    constexpr int kBandRows = 64;
     // Row by row when the box is this many columns or fewer, and at most
     // kSparse times the pixels the runs set, each run counted at least
     // kRunPixels (what writing a column costs besides its pixels).

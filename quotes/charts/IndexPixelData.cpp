@@ -49,13 +49,15 @@ bool FillPlainLine(const widgets::TVirtualCoordinate& vc, const TVisibleBars& vi
     Size(out, view.CycleCount);
     // The bars before the first valid one keep Size's zeros; the rest in
     // one plain loop (a view of thousands of bars maps every value).
-    const int from = std::clamp(view.FirstValid - view.StartCycle, 0, view.CycleCount);
-    // RowOf's mapping read once: the stores into the rows cannot change it.
+    const int n = view.CycleCount, from = std::clamp(view.FirstValid - view.StartCycle, 0, n);
+    // RowOf's mapping and the view read once: the stores into the rows
+    // cannot change them.
     const int bottom = vc.WindowYMax();
     const double org = vc.LogicYMin(), ratio = vc.YLogicCoordRatio();
+    const double* in = values.data() + At(view, 0);
     int* rows = out.begin();
-    for (int d = from; d < view.CycleCount; ++d)
-        rows[d] = bottom - Trunc((values[At(view, d)] - org) * ratio);
+    for (int d = from; d < n; ++d)
+        rows[d] = bottom - Trunc((in[d] - org) * ratio);
     return true;
 }
 
