@@ -823,6 +823,74 @@ void ImageCanvas::rectangle(const Rect& r) {
     polyline(outline);
 }
 
+void ImageCanvas::rectangles(std::span<const PaintedRect> rects) {
+    // Solid bodies in solid one-pixel outlines (a pane's bars), the kind
+    // rectangle writes in one pass, go a band of rows at a time: a tall bar
+    // walks a page of the bitmap a row, and a band's pages stay in the
+    // address cache from one bar to the next. Each pixel lies in one band,
+    // so it still gets the rectangles' inks in their order.
+    // An empty one draws nothing either way.
+    const auto framed = [](const PaintedRect& p) {
+        return p.rect.isEmpty() || (p.rect.width() > 2 && p.rect.height() > 2 && p.pen.style == PenStyle::Solid &&
+                                    p.pen.width <= 1 && p.brush.style == BrushStyle::Solid);
+    };
+    if (rects.size() < 2 || !d_->painter.isActive() || state_.rop != Rop2::Copy || state_.antialias ||
+        target_.isNull() || !std::all_of(rects.begin(), rects.end(), framed)) {
+        Canvas::rectangles(rects);
+        return;
+    }
+    thread_.check();
+    Rect one;
+    std::vector<Rect> many;
+    const std::span<const Rect> clips = deviceClips(one, many);
+    const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
+    // Each rectangle in device pixels and native inks, and the rows both
+    // the rectangles and the clip reach.
+    struct Body {
+        Rect at;
+        std::uint32_t pen, inside;
+    };
+    std::vector<Body> bodies;
+    bodies.reserve(rects.size());
+    std::int64_t lo = std::numeric_limits<std::int64_t>::max(), hi = std::numeric_limits<std::int64_t>::min();
+    for (const PaintedRect& p : rects)
+        if (!p.rect.isEmpty()) {
+            bodies.push_back({p.rect.offset(ox, oy), Bitmap::toNative(p.pen.color), Bitmap::toNative(p.brush.color)});
+            lo = std::min<std::int64_t>(lo, bodies.back().at.top);
+            hi = std::max<std::int64_t>(hi, bodies.back().at.bottom);
+        }
+    std::int64_t clipTop = std::numeric_limits<std::int64_t>::max(),
+                 clipBottom = std::numeric_limits<std::int64_t>::min();
+    for (const Rect& c : clips) {
+        clipTop = std::min<std::int64_t>(clipTop, c.top);
+        clipBottom = std::max<std::int64_t>(clipBottom, c.bottom);
+    }
+    lo = std::max(lo, clipTop);
+    hi = std::min(hi, clipBottom);
+    constexpr int kBandRows = 64;
+    std::vector<Rect> band(clips.size());
+    std::uint32_t* bits = target_.bits();
+    const std::ptrdiff_t stride = target_.width();
+    for (std::int64_t from = lo; from < hi; from += kBandRows) {
+        const int top = int(from), bottom = int(std::min<std::int64_t>(from + kBandRows, hi));
+        // The clip's pieces within the band's rows.
+        std::size_t n = 0;
+        for (const Rect& c : clips) {
+            Rect k;
+            if (intersectRect(k, c, Rect{c.left, top, c.right, bottom}))
+                band[n++] = k;
+        }
+        for (const Body& b : bodies)
+            if (n > 0 && b.at.top < bottom && b.at.bottom > top)
+                writeFramedBody(bits, stride, b.at, std::span<const Rect>(band.data(), n), b.pen, b.inside);
+    }
+    for (const PaintedRect& p : rects)
+        if (!p.rect.isEmpty())
+            eraseTextsUnder(p.rect);
+    setPen(rects.back().pen);
+    setBrush(rects.back().brush);
+}
+
 void ImageCanvas::roundRect(const Rect& r, int ellipseWidth, int ellipseHeight) {
     if (!d_->painter.isActive() || r.isEmpty())
         return;

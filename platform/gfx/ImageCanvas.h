@@ -40,6 +40,7 @@ public:
     void setPixelColumn(Point top, int count, Color c) override;
     void fillColumnRuns(std::span<const ColumnRun> runs, Color c) override;
     void fillColumnRunSets(std::span<const ColumnRunSet> sets) override;
+    void rectangles(std::span<const PaintedRect> rects) override;
 
 private:
     struct Impl;

@@ -200,17 +200,17 @@ void TIndexVolumeLine::Draw(gfx::Canvas& dc) {
     if (m_nKLineWidth >= 2) {
         const gfx::Brush brushes[2] = {SchemeBrush("HQC_KLINEDROP"),
                                        SchemeBrush(IsDrawRiseRange ? "HQC_KLINERISE" : "HQC_BACKGD")};
-        int current = -1;
+        // All bars in one call: a canvas with pixels writes them a band of
+        // rows at a time.
+        std::vector<gfx::Canvas::PaintedRect> bars;
+        bars.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             const TKLineData& k = Kline(i);
             const int rise = k.bRise ? 1 : 0;
-            if (rise != current) {
-                dc.setPen(pens[rise]);
-                dc.setBrush(brushes[rise]);
-                current = rise;
-            }
-            dc.rectangle({k.XPos - half, m_data[i], k.XPos - half + m_nKLineWidth - 1, base});
+            bars.push_back(
+                {{k.XPos - half, m_data[i], k.XPos - half + m_nKLineWidth - 1, base}, pens[rise], brushes[rise]});
         }
+        dc.rectangles(bars);
     } else {
         TColumnStrokes strokes(n);
         for (int i = 0; i < n; ++i)

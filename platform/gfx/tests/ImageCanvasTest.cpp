@@ -538,6 +538,62 @@ TEST(ImageCanvas, DenseColumnRunsSetWhatTheirPixelsSetOneByOne) {
     }
 }
 
+TEST(ImageCanvas, RectanglesSetWhatEachRectangleSetsInTurn) {
+    // Bars written a band of rows at a time give the pixels of each drawn
+    // whole in turn with its pen and brush: bars taller than a band,
+    // overlapping ones (the later wins), ones crossing every edge of the
+    // bitmap, an empty one, and a set with a thin one (drawn the general
+    // way); unclipped and clipped to two and to three pieces, under a
+    // viewport origin. The canvas keeps the last bar's pen and brush.
+    using Painted = Canvas::PaintedRect;
+    std::mt19937 rng(17);
+    const Pen pens[] = {Pen::solid(kRed), Pen::solid(0x00FF00)};
+    const Brush brushes[] = {Brush::solid(kBlue), Brush::solid(0x00FFFF)};
+    for (int trial = 0; trial < 60; ++trial) {
+        std::vector<Painted> bars;
+        for (int x = -12; x < 170; x += 5 + int(rng() % 4)) {
+            const int top = int(rng() % 200) - 20, width = 3 + int(rng() % 8);
+            bars.push_back({{x, top, x + width, 190 + int(rng() % 30)}, pens[rng() % 2], brushes[rng() % 2]});
+        }
+        bars.push_back({{30, 40, 30, 90}, pens[0], brushes[0]});
+        if (trial % 4 == 3)
+            bars.push_back({{50, 10, 52, 150}, pens[1], brushes[0]});
+        const int clip = trial % 3;
+        const Point origin{int(rng() % 9) - 4, int(rng() % 9) - 4};
+        Bitmap banded(160, 200), inTurn(160, 200);
+        banded.fill(0);
+        inTurn.fill(0);
+        for (Bitmap* b : {&banded, &inTurn}) {
+            ImageCanvas c(*b);
+            c.setViewportOrg(origin);
+            if (clip >= 1) {
+                c.intersectClipRect({-5, 3, 150, 205});
+                c.excludeClipRect({40, 60, 90, 130});
+            }
+            if (clip == 2)
+                c.excludeClipRect({100, -5, 110, 210});
+            if (b == &banded) {
+                c.rectangles(bars);
+                EXPECT_EQ(c.state().pen, bars.back().pen);
+                EXPECT_EQ(c.state().brush, bars.back().brush);
+            } else {
+                for (const Painted& p : bars) {
+                    c.setPen(p.pen);
+                    c.setBrush(p.brush);
+                    c.rectangle(p.rect);
+                }
+            }
+        }
+        int inked = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 160; ++x) {
+                ASSERT_EQ(banded.pixel(x, y), inTurn.pixel(x, y)) << "trial " << trial << " at " << x << "," << y;
+                inked += banded.pixel(x, y) != 0;
+            }
+        EXPECT_GT(inked, 5000) << "trial " << trial;
+    }
+}
+
 TEST(ImageCanvas, ColumnRunSetsSetWhatEachSetSetsInTurn) {
     // Sets written a band of columns at a time give the pixels of each set
     // written whole in turn: overlapping sets (the later one's ink wins),
