@@ -594,7 +594,7 @@ std::span<const Rect> ImageCanvas::deviceClips(Rect& AOne, std::vector<Rect>& AB
     return ABuffer;
 }
 
-bool ImageCanvas::solidLines(std::span<const Point> pts) {
+bool ImageCanvas::solidLines(std::span<const Point> all, std::span<const int> counts) {
     // Solid one-pixel pens need no stroker: a row or column covers the
     // pixels from its start up to, not including, its end, as fillRect
     // would paint them, and a slanted segment the pixels of the line
@@ -612,51 +612,60 @@ bool ImageCanvas::solidLines(std::span<const Point> pts) {
     std::uint32_t* bits = target_.bits();
     const std::ptrdiff_t stride = target_.width();
     std::vector<ColumnRun> upright;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-        const Point a = pts[i], b = pts[i + 1];
-        if (a == b)
-            continue;  // no length, no pixel
-        if (a.x != b.x && a.y != b.y) {
-            // Inside one piece of the clip (a chart's line in its plot, as
-            // a rule), no pixel needs testing.
-            const Rect box{std::min(a.x, b.x) + ox, std::min(a.y, b.y) + oy, std::max(a.x, b.x) + ox + 1,
-                           std::max(a.y, b.y) + oy + 1};
-            const auto within = std::find_if(clips.begin(), clips.end(), [&](const Rect& c) {
-                return box.left >= c.left && box.top >= c.top && box.right <= c.right && box.bottom <= c.bottom;
-            });
-            if (within != clips.end()) {
-                forEachLinePixel(a, b, [&](int x, int y) { bits[(y + oy) * stride + x + ox] = ink; });
+    // One polyline, or each piece of a set in turn (one ink, so uprights of
+    // all pieces still go together).
+    const std::size_t pieces = counts.empty() ? 1 : counts.size();
+    std::size_t from = 0;
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        const std::span<const Point> pts = counts.empty() ? all : all.subspan(from, std::size_t(counts[piece]));
+        from += pts.size();
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const Point a = pts[i], b = pts[i + 1];
+            if (a == b)
+                continue;  // no length, no pixel
+            if (a.x != b.x && a.y != b.y) {
+                // Inside one piece of the clip (a chart's line in its plot, as
+                // a rule), no pixel needs testing.
+                const Rect box{std::min(a.x, b.x) + ox, std::min(a.y, b.y) + oy, std::max(a.x, b.x) + ox + 1,
+                               std::max(a.y, b.y) + oy + 1};
+                const auto within = std::find_if(clips.begin(), clips.end(), [&](const Rect& c) {
+                    return box.left >= c.left && box.top >= c.top && box.right <= c.right && box.bottom <= c.bottom;
+                });
+                if (within != clips.end()) {
+                    forEachLinePixel(a, b, [&](int x, int y) { bits[(y + oy) * stride + x + ox] = ink; });
+                    continue;
+                }
+                forEachLinePixel(a, b, [&](int x, int y) {
+                    x += ox;
+                    y += oy;
+                    for (const Rect& c : clips)
+                        if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) {
+                            bits[y * stride + x] = ink;
+                            return;
+                        }
+                });
                 continue;
             }
-            forEachLinePixel(a, b, [&](int x, int y) {
-                x += ox;
-                y += oy;
-                for (const Rect& c : clips)
-                    if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) {
-                        bits[y * stride + x] = ink;
-                        return;
-                    }
-            });
-            continue;
-        }
-        if (a.x == b.x) {
-            // Upright ones wait to be written together: one ink, so their
-            // order does not matter.
-            const ColumnRun run = a.y < b.y ? ColumnRun{a.x, a.y, b.y} : ColumnRun{a.x, b.y + 1, a.y + 1};
-            if (pts.size() == 2)
-                writeColumnRuns({&run, 1}, ink, clips);
-            else
-                upright.push_back(run);
-            continue;
-        }
-        const Rect r = (a.x < b.x ? Rect{a.x, a.y, b.x, a.y + 1} : Rect{b.x + 1, a.y, a.x + 1, a.y + 1}).offset(ox, oy);
-        for (const Rect& c : clips) {
-            Rect k;
-            if (!intersectRect(k, r, c))
+            if (a.x == b.x) {
+                // Upright ones wait to be written together: one ink, so their
+                // order does not matter.
+                const ColumnRun run = a.y < b.y ? ColumnRun{a.x, a.y, b.y} : ColumnRun{a.x, b.y + 1, a.y + 1};
+                if (all.size() == 2)
+                    writeColumnRuns({&run, 1}, ink, clips);
+                else
+                    upright.push_back(run);
                 continue;
-            for (int y = k.top; y < k.bottom; ++y) {
-                std::uint32_t* row = bits + y * stride;
-                fillInkRun(row + k.left, row + k.right, ink);
+            }
+            const Rect r =
+                (a.x < b.x ? Rect{a.x, a.y, b.x, a.y + 1} : Rect{b.x + 1, a.y, a.x + 1, a.y + 1}).offset(ox, oy);
+            for (const Rect& c : clips) {
+                Rect k;
+                if (!intersectRect(k, r, c))
+                    continue;
+                for (int y = k.top; y < k.bottom; ++y) {
+                    std::uint32_t* row = bits + y * stride;
+                    fillInkRun(row + k.left, row + k.right, ink);
+                }
             }
         }
     }
@@ -746,6 +755,10 @@ void ImageCanvas::polyline(std::span<const Point> pts) {
 
 void ImageCanvas::polyPolyline(std::span<const Point> pts, std::span<const int> counts) {
     if (!countsFit(pts, counts))
+        return;
+    // Solid one-pixel pieces (a dotted reference line's thousand dots) in
+    // one pass, the clip worked out once.
+    if (d_->painter.isActive() && !state_.pen.isNull() && !counts.empty() && solidLines(pts, counts))
         return;
     std::size_t at = 0;
     for (int c : counts) {

@@ -50,8 +50,9 @@ private:
     bool wideLine(std::span<const Point> pts);
     // One-pixel solid lines in copy mode, written straight into the bitmap
     // (each segment from its start up to, not including, its end); false
-    // when the pen or the mode needs the general path.
-    bool solidLines(std::span<const Point> pts);
+    // when the pen or the mode needs the general path. With `counts`, the
+    // pieces of a set of polylines, `counts` points each.
+    bool solidLines(std::span<const Point> pts, std::span<const int> counts = {});
     // A solid fill written straight into the bitmap (in the copy mix mode
     // only, with AWithRop); false when the brush or the mode needs the painter.
     bool solidFill(const Rect& logical, const Brush& brush, bool AWithRop);

@@ -78,10 +78,10 @@ void TCoordinateRenderBase::DrawVGraduation(gfx::Canvas& dc) {
     const gfx::Pen& grid = dc.state().pen;
     if (n > 2 && top != bottom && grid.style == gfx::PenStyle::Solid && grid.width <= 1 &&
         dc.rop2() == gfx::Rop2::Copy && !dc.antialias() && dynamic_cast<gfx::ImageCanvas*>(&dc)) {
-        // On a canvas of pixels, the rows a one-pixel solid pen sets from top
-        // to bottom (its end left out), every line in one call: written a
-        // band of rows at a time, a pane's height of rows is not walked once
-        // a line.
+        // On a canvas of pixels every line goes in one call, as the rows a
+        // one-pixel solid pen sets (its end left out): the canvas writes
+        // them a band of rows at a time instead of walking a pane's height
+        // of rows once a line.
         std::vector<gfx::Canvas::ColumnRun> runs;
         runs.reserve(static_cast<std::size_t>(n));
         for (int i = 1; i < n; ++i) {

@@ -783,6 +783,70 @@ TEST(ImageCanvas, WideRunsWrittenDirectlyMatchThePainter) {
     }
 }
 
+TEST(ImageCanvas, SolidPolyPolylinesSetWhatTheirPiecesSetOneByOne) {
+    // The pieces of a set written in one pass give what each piece draws as
+    // a polyline of its own: dots, upright, level and slanted segments,
+    // pieces of one and of no point, pieces reaching past the bitmap's
+    // edges; unclipped and clipped to two pieces, under a viewport origin,
+    // with a solid pen and with a dotted one (drawn the general way).
+    std::mt19937 rng(29);
+    for (int trial = 0; trial < 40; ++trial) {
+        std::vector<Point> pts;
+        std::vector<int> counts;
+        for (int k = 0; k < 60; ++k) {
+            const int n = int(rng() % 5);  // 0 .. 4 points
+            Point p{int(rng() % 70) - 5, int(rng() % 50) - 5};
+            for (int i = 0; i < n; ++i) {
+                pts.push_back(p);
+                switch (rng() % 4) {
+                    case 0:
+                        p.x += 1;  // a dot's step
+                        break;
+                    case 1:
+                        p.y += int(rng() % 21) - 10;
+                        break;
+                    case 2:
+                        p.x += int(rng() % 21) - 10;
+                        break;
+                    default:
+                        p = {p.x + int(rng() % 21) - 10, p.y + int(rng() % 21) - 10};
+                }
+            }
+            counts.push_back(n);
+        }
+        const bool clipped = trial % 2 == 1;
+        const Pen pen = trial % 5 == 4 ? Pen{PenStyle::Dot, 1, kBlue} : Pen::solid(kBlue);
+        Bitmap together(64, 48), oneByOne(64, 48);
+        together.fill(kRed);
+        oneByOne.fill(kRed);
+        for (Bitmap* b : {&together, &oneByOne}) {
+            ImageCanvas c(*b);
+            c.setViewportOrg({2, -3});
+            c.setPen(pen);
+            if (clipped) {
+                c.intersectClipRect({-2, 3, 58, 51});
+                c.excludeClipRect({10, 20, 30, 51});
+            }
+            if (b == &together) {
+                c.polyPolyline(pts, counts);
+            } else {
+                std::size_t at = 0;
+                for (int n : counts) {
+                    c.polyline(std::span<const Point>(pts).subspan(at, std::size_t(n)));
+                    at += std::size_t(n);
+                }
+            }
+        }
+        int inked = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                ASSERT_EQ(together.pixel(x, y), oneByOne.pixel(x, y)) << "trial " << trial << " at " << x << "," << y;
+                inked += together.pixel(x, y) == kBlue;
+            }
+        EXPECT_GT(inked, 30) << "trial " << trial;
+    }
+}
+
 TEST(ImageCanvas, PolyPolylineAndPolyPolygon) {
     Bitmap b(20, 10);
     ImageCanvas c(b);
