@@ -43,17 +43,10 @@ void TPolyLines::StartPoly() {
     m_nCurPointCount = 0;
 }
 
-bool TPolyLines::AddPoint(gfx::Point p) {
-    ++m_nAlloPointCount;
-    if (m_nAlloPointCount >= m_nMaxPoint - 1) {
-        m_nMaxPoint *= 2;
-        m_aPoints.resize(std::size_t(m_nMaxPoint));
-        m_aPointsCount.resize(std::size_t(m_nMaxPoint));
-    }
-    m_aPoints[std::size_t(m_nCurPoint)] = p;
-    ++m_nCurPointCount;
-    ++m_nCurPoint;
-    return true;
+void TPolyLines::Grow() {
+    m_nMaxPoint *= 2;
+    m_aPoints.resize(std::size_t(m_nMaxPoint));
+    m_aPointsCount.resize(std::size_t(m_nMaxPoint));
 }
 
 void TPolyLines::EndPoly() {

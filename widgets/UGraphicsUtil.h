@@ -106,7 +106,16 @@ public:
 
     void Reset();
     void StartPoly();
-    bool AddPoint(gfx::Point p);
+    // Inline: every point of every MA line of a view passes through it.
+    bool AddPoint(gfx::Point p) {
+        ++m_nAlloPointCount;
+        if (m_nAlloPointCount >= m_nMaxPoint - 1)
+            Grow();
+        m_aPoints[std::size_t(m_nCurPoint)] = p;
+        ++m_nCurPointCount;
+        ++m_nCurPoint;
+        return true;
+    }
     void EndPoly();
     // A closed polyline of five points round the rect.
     void AddRect(const gfx::Rect& r);
@@ -118,6 +127,9 @@ public:
     int PointCount() const { return m_nCurPoint; }
 
 protected:
+    // Doubles the room for points.
+    void Grow();
+
     std::vector<gfx::Point> m_aPoints;
     std::vector<int> m_aPointsCount;
     int m_nAlloPointCount = 0;

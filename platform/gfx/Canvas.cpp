@@ -177,6 +177,14 @@ void Canvas::fillColumnRunSets(std::span<const ColumnRunSet> sets) {
         fillColumnRuns(s.runs, s.color);
 }
 
+void Canvas::rectangles(std::span<const PaintedRect> rects) {
+    for (const PaintedRect& r : rects) {
+        setPen(r.pen);
+        setBrush(r.brush);
+        rectangle(r.rect);
+    }
+}
+
 void Canvas::gradientFill(const Rect& r, Color from, Color to, bool horizontal) {
     if (r.isEmpty())
         return;

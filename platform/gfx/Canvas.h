@@ -168,6 +168,16 @@ public:
         Color color = 0;
     };
     virtual void fillColumnRunSets(std::span<const ColumnRunSet> sets);
+    // Rectangles each with a pen and brush of its own, as setPen, setBrush
+    // and rectangle of each in turn (the canvas keeps the last one's pen
+    // and brush): a pane's bars at once, so a back end with pixels can write
+    // them a band of rows at a time.
+    struct PaintedRect {
+        Rect rect;
+        Pen pen;
+        Brush brush;
+    };
+    virtual void rectangles(std::span<const PaintedRect> rects);
 
 protected:
     Canvas() = default;

@@ -606,6 +606,37 @@ inline void fillInkRun(std::uint32_t* from, std::uint32_t* to, std::uint32_t ink
     std::fill(from, to, ink);
 }
 
+// Rows lo..hi-1 of `width` neighbouring columns from `row` on: a pixel
+// takes `ink` where its row lies in its column's [top, bottom) and keeps
+// what it shows elsewhere. A row at a time, so the stores are contiguous and
+// the compiler makes them vector ones.
+inline void blendColumnRowsOf(std::uint32_t* __restrict row, std::ptrdiff_t stride, const int* __restrict top,
+                              const int* __restrict bottom, int width, int lo, int hi, std::uint32_t ink) {
+    for (int y = lo; y < hi; ++y, row += stride)
+        for (int dx = 0; dx < width; ++dx)
+            row[dx] = (top[dx] <= y) & (y < bottom[dx]) ? ink : row[dx];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same loop with 256-bit vectors; only called where the processor has them.
+[[gnu::target("avx2")]] void blendColumnRowsAvx2(std::uint32_t* row, std::ptrdiff_t stride, const int* top,
+                                                 const int* bottom, int width, int lo, int hi, std::uint32_t ink) {
+    blendColumnRowsOf(row, stride, top, bottom, width, lo, hi, ink);
+}
+#endif
+
+void blendColumnRows(std::uint32_t* row, std::ptrdiff_t stride, const int* top, const int* bottom, int width, int lo,
+                     int hi, std::uint32_t ink) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        blendColumnRowsAvx2(row, stride, top, bottom, width, lo, hi, ink);
+        return;
+    }
+#endif
+    blendColumnRowsOf(row, stride, top, bottom, width, lo, hi, ink);
+}
+
 // `n` rows from `row` on, each the W pixels of `pattern`: a fixed count of
 // stores a row (the rows of a narrow body).
 template <int W>
@@ -832,7 +863,7 @@ std::span<const Rect> ImageCanvas::deviceClips(Rect& AOne, std::vector<Rect>& AB
     return ABuffer;
 }
 
-bool ImageCanvas::solidLines(std::span<const Point> pts) {
+bool ImageCanvas::solidLines(std::span<const Point> all, std::span<const int> counts) {
     // Solid one-pixel pens need no stroker: a row or column covers the
     // pixels from its start up to, not including, its end, as fillRect
     // would paint them, and a slanted segment the pixels of the line
@@ -850,51 +881,60 @@ bool ImageCanvas::solidLines(std::span<const Point> pts) {
     std::uint32_t* bits = target_.bits();
     const std::ptrdiff_t stride = target_.width();
     std::vector<ColumnRun> upright;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-        const Point a = pts[i], b = pts[i + 1];
-        if (a == b)
-            continue;  // no length, no pixel
-        if (a.x != b.x && a.y != b.y) {
-            // Inside one piece of the clip (a chart's line in its plot, as
-            // a rule), no pixel needs testing.
-            const Rect box{std::min(a.x, b.x) + ox, std::min(a.y, b.y) + oy, std::max(a.x, b.x) + ox + 1,
-                           std::max(a.y, b.y) + oy + 1};
-            const auto within = std::find_if(clips.begin(), clips.end(), [&](const Rect& c) {
-                return box.left >= c.left && box.top >= c.top && box.right <= c.right && box.bottom <= c.bottom;
-            });
-            if (within != clips.end()) {
-                forEachLinePixel(a, b, [&](int x, int y) { bits[(y + oy) * stride + x + ox] = ink; });
+    // One polyline, or each piece of a set in turn (one ink, so uprights of
+    // all pieces still go together).
+    const std::size_t pieces = counts.empty() ? 1 : counts.size();
+    std::size_t from = 0;
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        const std::span<const Point> pts = counts.empty() ? all : all.subspan(from, std::size_t(counts[piece]));
+        from += pts.size();
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const Point a = pts[i], b = pts[i + 1];
+            if (a == b)
+                continue;  // no length, no pixel
+            if (a.x != b.x && a.y != b.y) {
+                // Inside one piece of the clip (a chart's line in its plot, as
+                // a rule), no pixel needs testing.
+                const Rect box{std::min(a.x, b.x) + ox, std::min(a.y, b.y) + oy, std::max(a.x, b.x) + ox + 1,
+                               std::max(a.y, b.y) + oy + 1};
+                const auto within = std::find_if(clips.begin(), clips.end(), [&](const Rect& c) {
+                    return box.left >= c.left && box.top >= c.top && box.right <= c.right && box.bottom <= c.bottom;
+                });
+                if (within != clips.end()) {
+                    forEachLinePixel(a, b, [&](int x, int y) { bits[(y + oy) * stride + x + ox] = ink; });
+                    continue;
+                }
+                forEachLinePixel(a, b, [&](int x, int y) {
+                    x += ox;
+                    y += oy;
+                    for (const Rect& c : clips)
+                        if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) {
+                            bits[y * stride + x] = ink;
+                            return;
+                        }
+                });
                 continue;
             }
-            forEachLinePixel(a, b, [&](int x, int y) {
-                x += ox;
-                y += oy;
-                for (const Rect& c : clips)
-                    if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) {
-                        bits[y * stride + x] = ink;
-                        return;
-                    }
-            });
-            continue;
-        }
-        if (a.x == b.x) {
-            // Upright ones wait to be written together: one ink, so their
-            // order does not matter.
-            const ColumnRun run = a.y < b.y ? ColumnRun{a.x, a.y, b.y} : ColumnRun{a.x, b.y + 1, a.y + 1};
-            if (pts.size() == 2)
-                writeColumnRuns({&run, 1}, ink, clips);
-            else
-                upright.push_back(run);
-            continue;
-        }
-        const Rect r = (a.x < b.x ? Rect{a.x, a.y, b.x, a.y + 1} : Rect{b.x + 1, a.y, a.x + 1, a.y + 1}).offset(ox, oy);
-        for (const Rect& c : clips) {
-            Rect k;
-            if (!intersectRect(k, r, c))
+            if (a.x == b.x) {
+                // Upright ones wait to be written together: one ink, so their
+                // order does not matter.
+                const ColumnRun run = a.y < b.y ? ColumnRun{a.x, a.y, b.y} : ColumnRun{a.x, b.y + 1, a.y + 1};
+                if (all.size() == 2)
+                    writeColumnRuns({&run, 1}, ink, clips);
+                else
+                    upright.push_back(run);
                 continue;
-            for (int y = k.top; y < k.bottom; ++y) {
-                std::uint32_t* row = bits + y * stride;
-                fillInkRun(row + k.left, row + k.right, ink);
+            }
+            const Rect r =
+                (a.x < b.x ? Rect{a.x, a.y, b.x, a.y + 1} : Rect{b.x + 1, a.y, a.x + 1, a.y + 1}).offset(ox, oy);
+            for (const Rect& c : clips) {
+                Rect k;
+                if (!intersectRect(k, r, c))
+                    continue;
+                for (int y = k.top; y < k.bottom; ++y) {
+                    std::uint32_t* row = bits + y * stride;
+                    fillInkRun(row + k.left, row + k.right, ink);
+                }
             }
         }
     }
@@ -986,6 +1026,10 @@ void ImageCanvas::polyline(std::span<const Point> pts) {
 void ImageCanvas::polyPolyline(std::span<const Point> pts, std::span<const int> counts) {
     if (!countsFit(pts, counts))
         return;
+    // Solid one-pixel pieces (a dotted reference line's thousand dots) in
+    // one pass, the clip worked out once.
+    if (d_->painter.isActive() && !state_.pen.isNull() && !counts.empty() && solidLines(pts, counts))
+        return;
     std::size_t at = 0;
     for (int c : counts) {
         polyline(pts.subspan(at, std::size_t(c)));
@@ -1060,6 +1104,74 @@ void ImageCanvas::rectangle(const Rect& r) {
     const Point outline[] = {
         {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
     polyline(outline);
+}
+
+void ImageCanvas::rectangles(std::span<const PaintedRect> rects) {
+    // Solid bodies in solid one-pixel outlines (a pane's bars), the kind
+    // rectangle writes in one pass, go a band of rows at a time: a tall bar
+    // walks a page of the bitmap a row, and a band's pages stay in the
+    // address cache from one bar to the next. Each pixel lies in one band,
+    // so it still gets the rectangles' inks in their order.
+    // An empty one draws nothing either way.
+    const auto framed = [](const PaintedRect& p) {
+        return p.rect.isEmpty() || (p.rect.width() > 2 && p.rect.height() > 2 && p.pen.style == PenStyle::Solid &&
+                                    p.pen.width <= 1 && p.brush.style == BrushStyle::Solid);
+    };
+    if (rects.size() < 2 || !d_->painter.isActive() || state_.rop != Rop2::Copy || state_.antialias ||
+        target_.isNull() || !std::all_of(rects.begin(), rects.end(), framed)) {
+        Canvas::rectangles(rects);
+        return;
+    }
+    thread_.check();
+    Rect one;
+    std::vector<Rect> many;
+    const std::span<const Rect> clips = deviceClips(one, many);
+    const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
+    // Each rectangle in device pixels and native inks, and the rows both
+    // the rectangles and the clip reach.
+    struct Body {
+        Rect at;
+        std::uint32_t pen, inside;
+    };
+    std::vector<Body> bodies;
+    bodies.reserve(rects.size());
+    std::int64_t lo = std::numeric_limits<std::int64_t>::max(), hi = std::numeric_limits<std::int64_t>::min();
+    for (const PaintedRect& p : rects)
+        if (!p.rect.isEmpty()) {
+            bodies.push_back({p.rect.offset(ox, oy), Bitmap::toNative(p.pen.color), Bitmap::toNative(p.brush.color)});
+            lo = std::min<std::int64_t>(lo, bodies.back().at.top);
+            hi = std::max<std::int64_t>(hi, bodies.back().at.bottom);
+        }
+    std::int64_t clipTop = std::numeric_limits<std::int64_t>::max(),
+                 clipBottom = std::numeric_limits<std::int64_t>::min();
+    for (const Rect& c : clips) {
+        clipTop = std::min<std::int64_t>(clipTop, c.top);
+        clipBottom = std::max<std::int64_t>(clipBottom, c.bottom);
+    }
+    lo = std::max(lo, clipTop);
+    hi = std::min(hi, clipBottom);
+    constexpr int kBandRows = 64;
+    std::vector<Rect> band(clips.size());
+    std::uint32_t* bits = target_.bits();
+    const std::ptrdiff_t stride = target_.width();
+    for (std::int64_t from = lo; from < hi; from += kBandRows) {
+        const int top = int(from), bottom = int(std::min<std::int64_t>(from + kBandRows, hi));
+        // The clip's pieces within the band's rows.
+        std::size_t n = 0;
+        for (const Rect& c : clips) {
+            Rect k;
+            if (intersectRect(k, c, Rect{c.left, top, c.right, bottom}))
+                band[n++] = k;
+        }
+        for (const Body& b : bodies)
+            if (n > 0 && b.at.top < bottom && b.at.bottom > top)
+                writeFramedBody(bits, stride, b.at, std::span<const Rect>(band.data(), n), b.pen, b.inside);
+    }
+    for (const PaintedRect& p : rects)
+        if (!p.rect.isEmpty())
+            eraseTextsUnder(p.rect);
+    setPen(rects.back().pen);
+    setBrush(rects.back().brush);
 }
 
 void ImageCanvas::roundRect(const Rect& r, int ellipseWidth, int ellipseHeight) {
@@ -1388,23 +1500,38 @@ void ImageCanvas::writeColumnRuns(std::span<const ColumnRun> runs, std::uint32_t
     const int ox = state_.viewportOrg.x, oy = state_.viewportOrg.y;
     std::uint32_t* bits = target_.bits();
     const std::ptrdiff_t stride = target_.width();
-    // Each row of the bitmap lies in a page of its own, so a tall column
-    // written top to bottom misses the address cache at every pixel. Tall
-    // runs go in tiles instead: a few dozen neighbouring columns across a
-    // band of rows few enough to stay in that cache. A short run (a line's
-    // step in its column) is written at once: its neighbours touch the same
-    // rows, and banding it would cost a test per band of the tile.
+    // One ink for all runs, so the pixels set are the runs' union whatever
+    // the order they are written in. A few dozen runs at a time: where they
+    // cover enough of their box (bars side by side), the box is written a
+    // row at a time, in contiguous vector stores. Elsewhere (a line's steps,
+    // far-apart columns) each run goes down its column, and as each row of
+    // the bitmap lies in a page of its own, a tall column written top to
+    // bottom misses the address cache at every pixel: tall runs go across
+    // bands of rows few enough to stay in that cache, while a short run is
+    // written at once (its neighbours touch the same rows).
     constexpr std::size_t kTileColumns = 64;
-    constexpr int kBandRows = 32;
-    struct Tall {
+    constexpr int kBandRows = 64;
+    // Row by row when the box is this many columns or fewer, and at most
+    // kSparse times the pixels the runs set, each run counted at least
+    // kRunPixels (what writing a column costs besides its pixels).
+    constexpr int kRowColumns = 256, kMinRowColumns = 8;
+    constexpr std::int64_t kSparse = 6, kRunPixels = 4;
+    struct Cut {
         int x, top, bottom;  // device pixels, clipped
     };
-    Tall tall[kTileColumns];  // left unset: a chart sets thousands of single runs
+    Cut cut[kTileColumns];  // left unset: a chart sets thousands of single runs
+    int tops[kRowColumns], bottoms[kRowColumns];
+    const auto writeColumn = [&](int x, int from, int to) {
+        std::uint32_t* at = bits + from * stride + x;
+        for (int row = from; row < to; ++row, at += stride)
+            *at = ink;
+    };
     for (const Rect& clip : clips)
         for (std::size_t first = 0; first < runs.size(); first += kTileColumns) {
             const std::span<const ColumnRun> tile = runs.subspan(first, std::min(kTileColumns, runs.size() - first));
-            std::size_t tallCount = 0;
-            int lo = clip.bottom, hi = clip.top;
+            std::size_t count = 0;
+            int lo = clip.bottom, hi = clip.top, left = clip.right, right = clip.left;
+            std::int64_t weight = 0;
             for (const ColumnRun& r : tile) {
                 const int x = r.x + ox;
                 if (x < clip.left || x >= clip.right)
@@ -1412,26 +1539,59 @@ void ImageCanvas::writeColumnRuns(std::span<const ColumnRun> runs, std::uint32_t
                 const int from = std::max(r.top + oy, clip.top), to = std::min(r.bottom + oy, clip.bottom);
                 if (from >= to)
                     continue;
-                if (to - from <= kBandRows) {
-                    std::uint32_t* at = bits + from * stride + x;
-                    for (int row = from; row < to; ++row, at += stride)
-                        *at = ink;
-                    continue;
-                }
-                tall[tallCount++] = {x, from, to};
+                cut[count++] = {x, from, to};
                 lo = std::min(lo, from);
                 hi = std::max(hi, to);
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                weight += std::max(to - from, int(kRunPixels));
+            }
+            if (count == 0)
+                continue;
+            const int width = right - left;
+            if (width >= kMinRowColumns && width <= kRowColumns &&
+                std::int64_t(width) * (hi - lo) <= weight * kSparse) {
+                // An empty run in every column, then each run in its column;
+                // a second one there joins the first where they meet, else it
+                // goes down its column at once.
+                std::fill(tops, tops + width, lo);
+                std::fill(bottoms, bottoms + width, lo);
+                for (std::size_t k = 0; k < count; ++k) {
+                    const Cut& r = cut[k];
+                    int &top = tops[r.x - left], &bottom = bottoms[r.x - left];
+                    if (top >= bottom) {
+                        top = r.top;
+                        bottom = r.bottom;
+                    } else if (r.top <= bottom && r.bottom >= top) {
+                        top = std::min(top, r.top);
+                        bottom = std::max(bottom, r.bottom);
+                    } else {
+                        writeColumn(r.x, r.top, r.bottom);
+                    }
+                }
+                blendColumnRows(bits + lo * stride + left, stride, tops, bottoms, width, lo, hi, ink);
+                continue;
+            }
+            std::size_t tall = 0;
+            lo = clip.bottom;
+            hi = clip.top;
+            for (std::size_t k = 0; k < count; ++k) {
+                const Cut& r = cut[k];
+                if (r.bottom - r.top <= kBandRows) {
+                    writeColumn(r.x, r.top, r.bottom);
+                    continue;
+                }
+                cut[tall++] = r;
+                lo = std::min(lo, r.top);
+                hi = std::max(hi, r.bottom);
             }
             for (int band = lo; band < hi; band += kBandRows) {
                 const int bandEnd = std::min(band + kBandRows, hi);
-                for (std::size_t k = 0; k < tallCount; ++k) {
-                    const Tall& r = tall[k];
+                for (std::size_t k = 0; k < tall; ++k) {
+                    const Cut& r = cut[k];
                     const int from = std::max(r.top, band), to = std::min(r.bottom, bandEnd);
-                    if (from >= to)
-                        continue;
-                    std::uint32_t* at = bits + from * stride + r.x;
-                    for (int row = from; row < to; ++row, at += stride)
-                        *at = ink;
+                    if (from < to)
+                        writeColumn(r.x, from, to);
                 }
             }
         }

@@ -41,6 +41,7 @@ public:
     void setPixelColumn(Point top, int count, Color c) override;
     void fillColumnRuns(std::span<const ColumnRun> runs, Color c) override;
     void fillColumnRunSets(std::span<const ColumnRunSet> sets) override;
+    void rectangles(std::span<const PaintedRect> rects) override;
 
 private:
     struct Impl;
@@ -50,8 +51,9 @@ private:
     bool wideLine(std::span<const Point> pts);
     // One-pixel solid lines in copy mode, written straight into the bitmap
     // (each segment from its start up to, not including, its end); false
-    // when the pen or the mode needs the general path.
-    bool solidLines(std::span<const Point> pts);
+    // when the pen or the mode needs the general path. With `counts`, the
+    // pieces of a set of polylines, `counts` points each.
+    bool solidLines(std::span<const Point> pts, std::span<const int> counts = {});
     // A solid fill written straight into the bitmap (in the copy mix mode
     // only, with AWithRop); false when the brush or the mode needs the painter.
     bool solidFill(const Rect& logical, const Brush& brush, bool AWithRop);

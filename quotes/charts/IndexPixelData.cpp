@@ -47,8 +47,17 @@ bool FillPlainLine(const widgets::TVirtualCoordinate& vc, const TVisibleBars& vi
     if (!view.Covers({values}))
         return false;
     Size(out, view.CycleCount);
-    for (int d = 0; d < view.CycleCount; ++d)
-        out[d] = view.StartCycle + d >= view.FirstValid ? RowOf(vc, values[At(view, d)]) : 0;
+    // The bars before the first valid one keep Size's zeros; the rest in
+    // one plain loop (a view of thousands of bars maps every value).
+    const int n = view.CycleCount, from = std::clamp(view.FirstValid - view.StartCycle, 0, n);
+    // RowOf's mapping and the view read once: the stores into the rows
+    // cannot change them.
+    const int bottom = vc.WindowYMax();
+    const double org = vc.LogicYMin(), ratio = vc.YLogicCoordRatio();
+    const double* in = values.data() + At(view, 0);
+    int* rows = out.begin();
+    for (int d = from; d < n; ++d)
+        rows[d] = bottom - Trunc((in[d] - org) * ratio);
     return true;
 }
 
@@ -175,8 +184,23 @@ void TValueRange::WidenBy(const TVisibleBars& view, Series values, bool negate) 
     const int from = std::max(view.StartCycle, view.FirstValid);
     const int to = std::min<long long>(static_cast<long long>(view.StartCycle) + view.CycleCount,
                                        static_cast<long long>(values.size()));
-    for (int i = from; i < to; ++i)
-        Widen(negate ? -values[static_cast<std::size_t>(i)] : values[static_cast<std::size_t>(i)]);
+    // Widen's tests in line, in a loop of their own for each sign (a NaN
+    // fails both tests, so it widens nothing).
+    double high = High, low = Low;
+    const auto widen = [&](double v) {
+        if (v > high)
+            high = v;
+        if (v < low)
+            low = v;
+    };
+    if (negate)
+        for (int i = from; i < to; ++i)
+            widen(-values[static_cast<std::size_t>(i)]);
+    else
+        for (int i = from; i < to; ++i)
+            widen(values[static_cast<std::size_t>(i)]);
+    High = high;
+    Low = low;
 }
 
 void TValueRange::Finish() {

@@ -120,22 +120,63 @@ int TKLineCycleLogic::ColumnOf(double position) const {
     return Trunc((position + m_dXOrg) * pitch) + m_nXOrg - FHalfKLine;
 }
 
+namespace {
+
+// The loops of RowsOf and ColumnsOf, plain enough for vector code.
+inline void RowsOfValues(const double* values, int n, int* rows, double org, double len, double axis, int top) {
+    for (int i = 0; i < n; ++i)
+        rows[i] = top - Trunc((values[i] - org) * len / axis);
+}
+inline void ColumnsOfPositions(int first, int n, int* columns, double org, double pitch, int shift) {
+    for (int i = 0; i < n; ++i)
+        columns[i] = Trunc((static_cast<double>(first + i) + org) * pitch) + shift;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same loops with 256-bit vectors (the same operations, so the same
+// pixels); only called where the processor has them.
+[[gnu::target("avx2")]] void RowsOfValuesAvx2(const double* values, int n, int* rows, double org, double len,
+                                              double axis, int top) {
+    RowsOfValues(values, n, rows, org, len, axis, top);
+}
+[[gnu::target("avx2")]] void ColumnsOfPositionsAvx2(int first, int n, int* columns, double org, double pitch,
+                                                    int shift) {
+    ColumnsOfPositions(first, n, columns, org, pitch, shift);
+}
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#else
+bool HasAvx2() { return false; }
+#endif
+
+}  // namespace
+
 void TKLineCycleLogic::RowsOf(const double* values, int n, int* rows) const {
     if (m_dYAxisLen == 0) {
         std::fill_n(rows, std::max(n, 0), m_nYOrg);
         return;
     }
-    const double org = m_dYOrg, len = m_nYLen, axis = m_dYAxisLen;
-    const int top = m_nYOrg;
-    for (int i = 0; i < n; ++i)
-        rows[i] = top - Trunc((values[i] - org) * len / axis);
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) {
+        RowsOfValuesAvx2(values, n, rows, m_dYOrg, m_nYLen, m_dYAxisLen, m_nYOrg);
+        return;
+    }
+#endif
+    RowsOfValues(values, n, rows, m_dYOrg, m_nYLen, m_dYAxisLen, m_nYOrg);
 }
 
 void TKLineCycleLogic::ColumnsOf(int first, int n, int* columns) const {
     const double pitch = m_dXAxisLen != 0 ? m_nXLen / m_dXAxisLen : Pitch();
-    const double org = m_dXOrg;
-    for (int i = 0; i < n; ++i)
-        columns[i] = Trunc((static_cast<double>(first + i) + org) * pitch) + m_nXOrg - FHalfKLine;
+    const int shift = m_nXOrg - FHalfKLine;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) {
+        ColumnsOfPositionsAvx2(first, n, columns, m_dXOrg, pitch, shift);
+        return;
+    }
+#endif
+    ColumnsOfPositions(first, n, columns, m_dXOrg, pitch, shift);
 }
 
 void TKLineCycleLogic::FillKLineData(int nCycle, double dHigh, double dLow, double dOpen, double dClose,

@@ -286,6 +286,8 @@ void TKLine::DrawCandlesFast(gfx::Canvas& dc) {
         // matter.
         std::vector<gfx::Canvas::ColumnRun> runs[2];
         const std::span<const TKLineData> columns = Columns();
+        for (auto& r : runs)
+            r.reserve(columns.size());
         bool rightwards = true;
         for (std::size_t i = 0; i < columns.size() && rightwards; ++i) {
             const TKLineData& d = columns[i];

@@ -3,6 +3,7 @@
 #include "widgets/chart/PixelMath.h"
 
 #include "core/format/ZrFormat.h"
+#include "platform/gfx/ImageCanvas.h"
 #include "quotedata/uZrHQFormatUtils.h"
 #include "widgets/UGdiMgr.h"
 #include "widgets/UGraphicsUtil.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 namespace widgets {
 
@@ -72,9 +74,28 @@ void TCoordinateRenderBase::DrawVGraduation(gfx::Canvas& dc) {
     dc.setFont(CacheFont(m_axisFont));
     gfx::ScopedPen pen(dc, GridPen());
     const int n = std::min(m_nVLIneCount, kMaxVLines);
+    const int top = FrcDraw.top + FOffset + 1, bottom = FrcDraw.bottom - 1;
+    const gfx::Pen& grid = dc.state().pen;
+    if (n > 2 && top != bottom && grid.style == gfx::PenStyle::Solid && grid.width <= 1 &&
+        dc.rop2() == gfx::Rop2::Copy && !dc.antialias() && dynamic_cast<gfx::ImageCanvas*>(&dc)) {
+        // On a canvas of pixels every line goes in one call, as the rows a
+        // one-pixel solid pen sets (its end left out): the canvas writes
+        // them a band of rows at a time instead of walking a pane's height
+        // of rows once a line.
+        std::vector<gfx::Canvas::ColumnRun> runs;
+        runs.reserve(static_cast<std::size_t>(n));
+        for (int i = 1; i < n; ++i) {
+            const int x = m_data[static_cast<std::size_t>(i)];
+            runs.push_back(top < bottom ? gfx::Canvas::ColumnRun{x, top, bottom}
+                                        : gfx::Canvas::ColumnRun{x, bottom + 1, top + 1});
+        }
+        dc.fillColumnRuns(runs, grid.color);
+        dc.moveTo({m_data[static_cast<std::size_t>(n - 1)], bottom});  // where the last line ends
+        return;
+    }
     for (int i = 1; i < n; ++i) {
-        dc.moveTo({m_data[static_cast<std::size_t>(i)], FrcDraw.top + FOffset + 1});
-        dc.lineTo({m_data[static_cast<std::size_t>(i)], FrcDraw.bottom - 1});
+        dc.moveTo({m_data[static_cast<std::size_t>(i)], top});
+        dc.lineTo({m_data[static_cast<std::size_t>(i)], bottom});
     }
 }
 

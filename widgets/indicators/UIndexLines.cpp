@@ -44,6 +44,7 @@ struct TStroke {
 // it stands.
 class TColumnStrokes {
 public:
+    explicit TColumnStrokes(int count) { m_all.reserve(static_cast<std::size_t>(std::max(count, 0))); }
     void Add(const TStroke& s) { m_all.push_back(s); }
 
     // Draws the visible parts, setting a pen only when it changes.
@@ -66,6 +67,8 @@ public:
         // does not matter; a column not to the right of the last first has
         // what is held filled.
         std::vector<gfx::Canvas::ColumnRun> runs[2];
+        for (auto& r : runs)
+            r.reserve(m_all.size());  // a run a stroke as a rule: no regrowth
         auto fill = [&] {
             const gfx::Canvas::ColumnRunSet sets[] = {{runs[0], pens[0].color}, {runs[1], pens[1].color}};
             dc.fillColumnRunSets(sets);
@@ -197,19 +200,19 @@ void TIndexVolumeLine::Draw(gfx::Canvas& dc) {
     if (m_nKLineWidth >= 2) {
         const gfx::Brush brushes[2] = {SchemeBrush("HQC_KLINEDROP"),
                                        SchemeBrush(IsDrawRiseRange ? "HQC_KLINERISE" : "HQC_BACKGD")};
-        int current = -1;
+        // All bars in one call: a canvas with pixels writes them a band of
+        // rows at a time.
+        std::vector<gfx::Canvas::PaintedRect> bars;
+        bars.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             const TKLineData& k = Kline(i);
             const int rise = k.bRise ? 1 : 0;
-            if (rise != current) {
-                dc.setPen(pens[rise]);
-                dc.setBrush(brushes[rise]);
-                current = rise;
-            }
-            dc.rectangle({k.XPos - half, m_data[i], k.XPos - half + m_nKLineWidth - 1, base});
+            bars.push_back(
+                {{k.XPos - half, m_data[i], k.XPos - half + m_nKLineWidth - 1, base}, pens[rise], brushes[rise]});
         }
+        dc.rectangles(bars);
     } else {
-        TColumnStrokes strokes;
+        TColumnStrokes strokes(n);
         for (int i = 0; i < n; ++i)
             strokes.Add({Kline(i).XPos, base, m_data[i], Kline(i).bRise ? 1 : 0});
         strokes.Draw(dc, pens);
@@ -289,7 +292,7 @@ void TIndexBarLine::Draw(gfx::Canvas& dc) {
     // Looked up once: the scheme is the same for every bar of one paint.
     const gfx::Pen pens[2] = {gfx::Pen::solid(BarColor(0), m_nPenWidth), gfx::Pen::solid(BarColor(1), m_nPenWidth)};
     if (m_nPenWidth == 1) {
-        TColumnStrokes strokes;
+        TColumnStrokes strokes(n);
         for (int i = 0; i < n; ++i) {
             const TMACDBarData& b = m_macdbar[i];
             strokes.Add({b.X, b.YBase, b.YValue, b.Value > 0 ? 1 : 0});

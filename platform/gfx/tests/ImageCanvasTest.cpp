@@ -482,6 +482,118 @@ TEST(ImageCanvas, ColumnRunsSetWhatTheirColumnsSetOneByOne) {
     }
 }
 
+TEST(ImageCanvas, DenseColumnRunsSetWhatTheirPixelsSetOneByOne) {
+    // Runs side by side (bars from a shared base, in every column or every
+    // other) that the canvas writes a row at a time: with a second run in
+    // some columns (overlapping, touching or apart from the first), out of
+    // order, a few far-off or empty ones, crossing every edge of the bitmap;
+    // unclipped, clipped to two pieces and to three, under a viewport origin.
+    using Run = Canvas::ColumnRun;
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 120; ++trial) {
+        const int step = 1 + int(rng() % 2), base = 40 + int(rng() % 40), x0 = int(rng() % 60) - 30;
+        std::vector<Run> runs;
+        for (int x = x0; x < x0 + 200; x += step)
+            runs.push_back({x, int(rng() % 90) - 20, base});
+        for (int k = 0; k < 12; ++k) {
+            const std::size_t i = rng() % runs.size();
+            const Run r = runs[i];
+            const int gap = int(rng() % 5) - 2;  // overlapping, touching or apart
+            const int len = 1 + int(rng() % 30);
+            runs.insert(runs.begin() + std::ptrdiff_t(i) + 1, rng() % 2 ? Run{r.x, r.bottom + gap, r.bottom + gap + len}
+                                                                        : Run{r.x, r.top - gap - len, r.top - gap});
+        }
+        runs.push_back({x0 + 500, 0, 10});
+        runs.push_back({x0 + 7, 30, 30});
+        if (trial % 3 == 0)
+            std::shuffle(runs.begin(), runs.end(), rng);
+        const int clip = trial % 3;
+        const Point origin{int(rng() % 9) - 4, int(rng() % 9) - 4};
+        Bitmap fast(150, 64), slow(150, 64);
+        fast.fill(kRed);
+        slow.fill(kRed);
+        for (Bitmap* b : {&fast, &slow}) {
+            ImageCanvas c(*b);
+            c.setViewportOrg(origin);
+            if (clip >= 1) {
+                c.intersectClipRect({-5, 3, 130, 70});
+                c.excludeClipRect({40, 20, 70, 45});
+            }
+            if (clip == 2)
+                c.excludeClipRect({90, -5, 100, 80});
+            if (b == &fast)
+                c.fillColumnRuns(runs, kBlue);
+            else
+                for (const Run& r : runs)
+                    for (int y = r.top; y < r.bottom; ++y)
+                        c.setPixel({r.x, y}, kBlue);
+        }
+        int inked = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 150; ++x) {
+                ASSERT_EQ(fast.pixel(x, y), slow.pixel(x, y)) << "trial " << trial << " at " << x << "," << y;
+                inked += fast.pixel(x, y) == kBlue;
+            }
+        EXPECT_GT(inked, 500) << "trial " << trial;
+    }
+}
+
+TEST(ImageCanvas, RectanglesSetWhatEachRectangleSetsInTurn) {
+    // Bars written a band of rows at a time give the pixels of each drawn
+    // whole in turn with its pen and brush: bars taller than a band,
+    // overlapping ones (the later wins), ones crossing every edge of the
+    // bitmap, an empty one, and a set with a thin one (drawn the general
+    // way); unclipped and clipped to two and to three pieces, under a
+    // viewport origin. The canvas keeps the last bar's pen and brush.
+    using Painted = Canvas::PaintedRect;
+    std::mt19937 rng(17);
+    const Pen pens[] = {Pen::solid(kRed), Pen::solid(0x00FF00)};
+    const Brush brushes[] = {Brush::solid(kBlue), Brush::solid(0x00FFFF)};
+    for (int trial = 0; trial < 60; ++trial) {
+        std::vector<Painted> bars;
+        for (int x = -12; x < 170; x += 5 + int(rng() % 4)) {
+            const int top = int(rng() % 200) - 20, width = 3 + int(rng() % 8);
+            bars.push_back({{x, top, x + width, 190 + int(rng() % 30)}, pens[rng() % 2], brushes[rng() % 2]});
+        }
+        bars.push_back({{30, 40, 30, 90}, pens[0], brushes[0]});
+        if (trial % 4 == 3)
+            bars.push_back({{50, 10, 52, 150}, pens[1], brushes[0]});
+        const int clip = trial % 3;
+        const Point origin{int(rng() % 9) - 4, int(rng() % 9) - 4};
+        Bitmap banded(160, 200), inTurn(160, 200);
+        banded.fill(0);
+        inTurn.fill(0);
+        for (Bitmap* b : {&banded, &inTurn}) {
+            ImageCanvas c(*b);
+            c.setViewportOrg(origin);
+            if (clip >= 1) {
+                c.intersectClipRect({-5, 3, 150, 205});
+                c.excludeClipRect({40, 60, 90, 130});
+            }
+            if (clip == 2)
+                c.excludeClipRect({100, -5, 110, 210});
+            if (b == &banded) {
+                c.rectangles(bars);
+                EXPECT_EQ(c.state().pen, bars.back().pen);
+                EXPECT_EQ(c.state().brush, bars.back().brush);
+            } else {
+                for (const Painted& p : bars) {
+                    c.setPen(p.pen);
+                    c.setBrush(p.brush);
+                    c.rectangle(p.rect);
+                }
+            }
+        }
+        int inked = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 160; ++x) {
+                ASSERT_EQ(banded.pixel(x, y), inTurn.pixel(x, y)) << "trial " << trial << " at " << x << "," << y;
+                inked += banded.pixel(x, y) != 0;
+            }
+        EXPECT_GT(inked, 5000) << "trial " << trial;
+    }
+}
+
 TEST(ImageCanvas, ColumnRunSetsSetWhatEachSetSetsInTurn) {
     // Sets written a band of columns at a time give the pixels of each set
     // written whole in turn: overlapping sets (the later one's ink wins),
@@ -668,6 +780,70 @@ TEST(ImageCanvas, WideRunsWrittenDirectlyMatchThePainter) {
         for (int y = 0; y < h; ++y)
             ASSERT_EQ(row(fast, y, kBlue) + row(fast, y, kWhite), row(slow, y, kBlue) + row(slow, y, kWhite))
                 << "trial " << trial << " row " << y;
+    }
+}
+
+TEST(ImageCanvas, SolidPolyPolylinesSetWhatTheirPiecesSetOneByOne) {
+    // The pieces of a set written in one pass give what each piece draws as
+    // a polyline of its own: dots, upright, level and slanted segments,
+    // pieces of one and of no point, pieces reaching past the bitmap's
+    // edges; unclipped and clipped to two pieces, under a viewport origin,
+    // with a solid pen and with a dotted one (drawn the general way).
+    std::mt19937 rng(29);
+    for (int trial = 0; trial < 40; ++trial) {
+        std::vector<Point> pts;
+        std::vector<int> counts;
+        for (int k = 0; k < 60; ++k) {
+            const int n = int(rng() % 5);  // 0 .. 4 points
+            Point p{int(rng() % 70) - 5, int(rng() % 50) - 5};
+            for (int i = 0; i < n; ++i) {
+                pts.push_back(p);
+                switch (rng() % 4) {
+                    case 0:
+                        p.x += 1;  // a dot's step
+                        break;
+                    case 1:
+                        p.y += int(rng() % 21) - 10;
+                        break;
+                    case 2:
+                        p.x += int(rng() % 21) - 10;
+                        break;
+                    default:
+                        p = {p.x + int(rng() % 21) - 10, p.y + int(rng() % 21) - 10};
+                }
+            }
+            counts.push_back(n);
+        }
+        const bool clipped = trial % 2 == 1;
+        const Pen pen = trial % 5 == 4 ? Pen{PenStyle::Dot, 1, kBlue} : Pen::solid(kBlue);
+        Bitmap together(64, 48), oneByOne(64, 48);
+        together.fill(kRed);
+        oneByOne.fill(kRed);
+        for (Bitmap* b : {&together, &oneByOne}) {
+            ImageCanvas c(*b);
+            c.setViewportOrg({2, -3});
+            c.setPen(pen);
+            if (clipped) {
+                c.intersectClipRect({-2, 3, 58, 51});
+                c.excludeClipRect({10, 20, 30, 51});
+            }
+            if (b == &together) {
+                c.polyPolyline(pts, counts);
+            } else {
+                std::size_t at = 0;
+                for (int n : counts) {
+                    c.polyline(std::span<const Point>(pts).subspan(at, std::size_t(n)));
+                    at += std::size_t(n);
+                }
+            }
+        }
+        int inked = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                ASSERT_EQ(together.pixel(x, y), oneByOne.pixel(x, y)) << "trial " << trial << " at " << x << "," << y;
+                inked += together.pixel(x, y) == kBlue;
+            }
+        EXPECT_GT(inked, 30) << "trial " << trial;
     }
 }
 

@@ -2,6 +2,7 @@
 // and places, the divisor box, the percentage axis's step search, and the
 // volume units; the pixel conversions.
 
+#include "platform/gfx/ImageCanvas.h"
 #include "platform/gfx/RecordingCanvas.h"
 #include "widgets/chart/CoordinateRender.h"
 #include "widgets/chart/PixelMath.h"
@@ -105,6 +106,45 @@ TEST_F(Axis, VerticalGridSkipsTheFirstEntryAndNothingDrawsWithoutAMapper) {
     TKLinePercent2CoordinateRender percent(fx.owner);
     percent.Draw(dc);
     EXPECT_TRUE(dc.ops().empty());
+}
+
+TEST_F(Axis, TheVerticalGridOnPixelsSetsWhatItsLinesSet) {
+    // On a canvas of pixels the grid's lines go in one call: the pixels are
+    // those the recorded lines set, drawn one by one with the grid's pen, on
+    // a pane of rows and on one too short for its lines (drawn upwards),
+    // under a clip that cuts some lines.
+    axis.m_nVLIneCount = 7;
+    for (int i = 0; i < 7; ++i)
+        axis.m_data[static_cast<std::size_t>(i)] = 15 + 47 * i;
+    for (const int bottom : {190, 7}) {
+        axis.SetrcDraw({0, 10, 300, bottom});
+        dc.clear();
+        axis.DrawVGraduation(dc);
+        const auto lines = dc.opsOf(gfx::OpKind::Polyline);
+        ASSERT_EQ(lines.size(), 6u);
+        gfx::Bitmap grid(400, 300), oneByOne(400, 300);
+        grid.fill(0);
+        oneByOne.fill(0);
+        {
+            gfx::ImageCanvas c(grid);
+            c.intersectClipRect({0, 0, 220, 150});
+            axis.DrawVGraduation(c);
+        }
+        {
+            gfx::ImageCanvas c(oneByOne);
+            c.intersectClipRect({0, 0, 220, 150});
+            c.setPen(lines[0].state.pen);
+            for (const gfx::RecordedOp& l : lines)
+                c.polyline(l.points);
+        }
+        int inked = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                ASSERT_EQ(grid.pixel(x, y), oneByOne.pixel(x, y)) << "bottom " << bottom << " at " << x << "," << y;
+                inked += grid.pixel(x, y) != 0;
+            }
+        EXPECT_GT(inked, 10) << "bottom " << bottom;
+    }
 }
 
 TEST_F(Axis, SchemeColoursAreReadAtPaintTime) {
