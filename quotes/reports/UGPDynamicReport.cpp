@@ -275,6 +275,15 @@ void PrefetchCell(::widgets::TGPReportControl& AGrid, int ARow, int ACol) {
     }
 }
 
+// A short text put in place: a place number of as many digits as the one
+// before (most of a board's) is written over it, with no call.
+void PutShort(std::string& AText, std::string_view AValue) {
+    if (AText.size() == AValue.size())
+        std::copy(AValue.begin(), AValue.end(), AText.begin());
+    else
+        AText.assign(AValue);
+}
+
 }  // namespace
 
 int TGPDynamicReport::TReorderTable::Find(std::string_view ACode) const {
@@ -396,14 +405,18 @@ bool TGPDynamicReport::ReorderRowsAs(const std::vector<std::string>& ACodes) {
         if (places.empty())
             continue;
         if (k + kCellsAhead < count)
-            PrefetchCell(*m_ctlReport, t.RowOfKey[k + kCellsAhead], static_cast<int>(places.front()));
+            if (const PGridItem ahead = m_ctlReport->GetRow(t.RowOfKey[k + kCellsAhead])
+                                            ->vctItem.GetItemPtr(static_cast<int>(places.front()))) {
+                __builtin_prefetch(&ahead->strText, 1);
+                __builtin_prefetch(&ahead->strData, 1);
+            }
         char digits[16];
         const auto end = std::to_chars(std::begin(digits), std::end(digits), r).ptr;
         const std::string_view place(digits, static_cast<std::size_t>(end - digits));
         for (const std::size_t c : places)
             if (::widgets::tagGridItem* cell = row->vctItem.GetItemPtr(static_cast<int>(c))) {
-                cell->strText.assign(place);
-                cell->strData.assign(place);
+                PutShort(cell->strText, place);
+                PutShort(cell->strData, place);
             }
     }
     return true;
