@@ -136,9 +136,13 @@ public:
 private:
     using CommandRef = core::Weak<TZrCommand>;
     using CommandMap = std::map<std::string, CommandRef>;
+    // By the id itself: thousands of securities' commands are registered,
+    // and a number makes a smaller entry than its text.
+    using CommandIdMap = std::map<std::uint32_t, CommandRef>;
 
     // The living command under the key; drops the entry of a freed one.
-    static TZrCommand* Find(CommandMap& AMap, const std::string& AKey);
+    template <class Map>
+    static TZrCommand* Find(Map& AMap, const typename Map::key_type& AKey);
     // Drops the registration-order entries of commands that were freed
     // without being removed.
     void DropGone();
@@ -149,11 +153,24 @@ private:
     bool HistoryAlive(const TZrCommandHistory* AHistory) const;
     void CommandStateChanged(TZrCommand* ACommand);
 
+    // The hook every registered command calls when its state changes. The
+    // manager unhooks each living command it hooked when it goes, so the
+    // hook need hold no more than the manager: thousands of them then cost
+    // no heap block each.
+    struct StateHook {
+        TZrCommandManager* Manager;
+        void operator()(TZrCommand* ACommand) const { Manager->CommandStateChanged(ACommand); }
+    };
+    // Takes the command's hook away if it is this manager's.
+    void Unhook(TZrCommand* ACommand) const;
+
     shell::IZrCommandManagerHost* FHost;
     ZrPtr<IZrPrincipal> FPrincipal;
-    CommandMap FIDList;
+    CommandIdMap FIDList;
     CommandMap FNameList;
     std::vector<CommandRef> FIndexList;
+    // Hooked but not indexed: their id was another's (RegisterCommand).
+    std::vector<CommandRef> FHookedUnindexed;
     std::vector<std::unique_ptr<TZrCommandHistory>> FHistoryList;
     TZrCommandHistory* FCurrentHistory = nullptr;
     TZrCommandProhibiter FProhibiter;
