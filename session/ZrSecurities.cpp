@@ -127,8 +127,9 @@ void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AIn
             FPublished.push_back(std::move(security));
         }
         if (commands) {
+            const std::string& stockType = *FStockTypes.insert(r.StockType).first;
             FCommands.push_back(std::make_unique<TZrSecurityCommand>(static_cast<std::uint32_t>(FCommands.size()),
-                                                                     r.ZelmCode, r.StockType, AContext));
+                                                                     r.ZelmCode, stockType, AContext));
             // What the smart input lists for the security (its entries show
             // the description alone): the code and the name.
             FCommands.back()->SetCommandDesc(r.ZelmCode + "  " + r.StockName);

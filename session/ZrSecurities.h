@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,17 +58,19 @@ class TZrSecurityCommand : public TZrContextCommand, public IZrSecurityCommand {
 public:
     static constexpr std::uint32_t kSecurityCommandIdBase = 30000;
 
-    TZrSecurityCommand(std::uint32_t AIndex, const std::string& AZelmCode, std::string AStockType, IZrContext* AContext)
-        : TZrContextCommand(kSecurityCommandIdBase + AIndex, AZelmCode, "", AContext),
-          FStockType(std::move(AStockType)) {}
-    std::string GetStockType() const override { return FStockType; }
-    std::string StockType() const { return FStockType; }
+    // AStockType is the caller's and outlives the command: the few stock
+    // types are shared by thousands of commands.
+    TZrSecurityCommand(std::uint32_t AIndex, const std::string& AZelmCode, const std::string& AStockType,
+                       IZrContext* AContext)
+        : TZrContextCommand(kSecurityCommandIdBase + AIndex, AZelmCode, "", AContext), FStockType(&AStockType) {}
+    std::string GetStockType() const override { return *FStockType; }
+    std::string StockType() const { return *FStockType; }
     // The code goes to the active child page when it takes it; otherwise it
     // becomes the current security and "KLINE" shows it.
     void Execute(TZrParamInfo* AParamInfo) override;
 
 private:
-    std::string FStockType;
+    const std::string* FStockType;
 };
 
 // One file of the code-file service (PROTOCOL.md, "Code file" and "System
@@ -112,6 +115,8 @@ private:
     std::string FSessionHeader;
     TZrSecurityRecords FRecords = std::make_shared<const std::vector<TZrSecurityRecord>>();
     ZrPtr<IZrContext> FContext;
+    // The stock types the commands name; they go after the commands.
+    std::set<std::string, std::less<>> FStockTypes;
     std::vector<std::unique_ptr<TZrSecurityCommand>> FCommands;
     std::vector<ZrPtr<IZrSecurity>> FPublished;
 };
