@@ -33,19 +33,20 @@ using TZrSecurityRecords = std::shared_ptr<const std::vector<TZrSecurityRecord>>
 class TZrSecurity : public TZrRefCounted, public IZrSecurity {
 public:
     explicit TZrSecurity(TZrSecurityRecord ARecord)
-        : FRecords(std::make_shared<const std::vector<TZrSecurityRecord>>(1, std::move(ARecord))), FIndex(0) {}
+        : TZrSecurity(std::make_shared<const std::vector<TZrSecurityRecord>>(1, std::move(ARecord)), 0) {}
     // Record AIndex of ARecords.
-    TZrSecurity(TZrSecurityRecords ARecords, std::size_t AIndex) : FRecords(std::move(ARecords)), FIndex(AIndex) {}
+    TZrSecurity(const TZrSecurityRecords& ARecords, std::size_t AIndex) : FRecord(ARecords, &ARecords->at(AIndex)) {}
     std::string GetZelmCode() override { return Record().ZelmCode; }
     std::string GetStockCode() override { return Record().StockCode; }
     std::string GetStockName() override { return Record().StockName; }
     std::string GetStockType() override { return Record().StockType; }
 
 private:
-    const TZrSecurityRecord& Record() const { return (*FRecords)[FIndex]; }
+    const TZrSecurityRecord& Record() const { return *FRecord; }
 
-    TZrSecurityRecords FRecords;
-    std::size_t FIndex;
+    // The record, holding all the records: thousands of securities share
+    // them.
+    std::shared_ptr<const TZrSecurityRecord> FRecord;
 };
 
 // One command per security, named by its code; the shell tells it from other
