@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -118,7 +119,9 @@ private:
     ZrPtr<IZrContext> FContext;
     // The stock types the commands name; they go after the commands.
     std::set<std::string, std::less<>> FStockTypes;
-    std::vector<std::unique_ptr<TZrSecurityCommand>> FCommands;
+    // In blocks of a few rather than a heap block each (a deque never moves
+    // them: the command manager keeps their handles).
+    std::deque<TZrSecurityCommand> FCommands;
     std::vector<ZrPtr<IZrSecurity>> FPublished;
 };
 
