@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -136,9 +137,36 @@ public:
 private:
     using CommandRef = core::Weak<TZrCommand>;
     using CommandMap = std::map<std::string, CommandRef>;
-    // By the id itself: thousands of securities' commands are registered,
-    // and a number makes a smaller entry than its text.
-    using CommandIdMap = std::map<std::uint32_t, CommandRef>;
+    // Commands by id, as a vector sorted by id: ids are looked up far more
+    // often than registered, and the thousands of securities' commands come
+    // in the order of their ids, so each costs its entry and no tree node.
+    class CommandIdMap {
+    public:
+        using key_type = std::uint32_t;
+        using Entry = std::pair<std::uint32_t, CommandRef>;
+        using iterator = std::vector<Entry>::iterator;
+
+        iterator end() { return FEntries.end(); }
+        iterator find(std::uint32_t AId) {
+            const iterator it = LowerBound(AId);
+            return it != FEntries.end() && it->first == AId ? it : FEntries.end();
+        }
+        void erase(iterator AEntry) { FEntries.erase(AEntry); }
+        void insert_or_assign(std::uint32_t AId, CommandRef ACommand) {
+            const iterator it = LowerBound(AId);
+            if (it != FEntries.end() && it->first == AId)
+                it->second = std::move(ACommand);
+            else
+                FEntries.emplace(it, AId, std::move(ACommand));
+        }
+
+    private:
+        iterator LowerBound(std::uint32_t AId) {
+            return std::lower_bound(FEntries.begin(), FEntries.end(), AId,
+                                    [](const Entry& AEntry, std::uint32_t AKey) { return AEntry.first < AKey; });
+        }
+        std::vector<Entry> FEntries;
+    };
 
     // The living command under the key; drops the entry of a freed one.
     template <class Map>
