@@ -115,8 +115,6 @@ void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AIn
     ZrPtr<IZrCommand> commands = AContext ? AContext->GetCommands() : nullptr;
     if (data)
         FPublished.reserve(FRecords->size());
-    if (commands)
-        FCommands.reserve(FRecords->size());
     if (AInfo)
         AInfo->SetSecurityRecords(FRecords);
     for (std::size_t i = 0; i < FRecords->size(); ++i) {
@@ -127,12 +125,12 @@ void TZrSecurityStore::Publish(IZrContext* AContext, TZrSecurityInfoManager* AIn
             FPublished.push_back(std::move(security));
         }
         if (commands) {
-            FCommands.push_back(std::make_unique<TZrSecurityCommand>(static_cast<std::uint32_t>(FCommands.size()),
-                                                                     r.ZelmCode, r.StockType, AContext));
+            const std::string& stockType = *FStockTypes.insert(r.StockType).first;
+            FCommands.emplace_back(static_cast<std::uint32_t>(FCommands.size()), r.ZelmCode, stockType, AContext);
             // What the smart input lists for the security (its entries show
             // the description alone): the code and the name.
-            FCommands.back()->SetCommandDesc(r.ZelmCode + "  " + r.StockName);
-            commands->RegisterCommand(FCommands.back().get());
+            FCommands.back().SetCommandDesc(r.ZelmCode + "  " + r.StockName);
+            commands->RegisterCommand(&FCommands.back());
         }
     }
 }
@@ -144,8 +142,8 @@ void TZrSecurityStore::Unpublish() {
         data->RemoveSecurities(FPublished);
     FPublished.clear();
     if (ZrPtr<IZrCommand> commands = FContext->GetCommands())
-        for (auto& c : FCommands)
-            commands->RemoveCommand(c.get());
+        for (TZrSecurityCommand& c : FCommands)
+            commands->RemoveCommand(&c);
     FCommands.clear();
     FContext = nullptr;
 }

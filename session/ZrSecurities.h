@@ -1,8 +1,10 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,19 +34,20 @@ using TZrSecurityRecords = std::shared_ptr<const std::vector<TZrSecurityRecord>>
 class TZrSecurity : public TZrRefCounted, public IZrSecurity {
 public:
     explicit TZrSecurity(TZrSecurityRecord ARecord)
-        : FRecords(std::make_shared<const std::vector<TZrSecurityRecord>>(1, std::move(ARecord))), FIndex(0) {}
+        : TZrSecurity(std::make_shared<const std::vector<TZrSecurityRecord>>(1, std::move(ARecord)), 0) {}
     // Record AIndex of ARecords.
-    TZrSecurity(TZrSecurityRecords ARecords, std::size_t AIndex) : FRecords(std::move(ARecords)), FIndex(AIndex) {}
+    TZrSecurity(const TZrSecurityRecords& ARecords, std::size_t AIndex) : FRecord(ARecords, &ARecords->at(AIndex)) {}
     std::string GetZelmCode() override { return Record().ZelmCode; }
     std::string GetStockCode() override { return Record().StockCode; }
     std::string GetStockName() override { return Record().StockName; }
     std::string GetStockType() override { return Record().StockType; }
 
 private:
-    const TZrSecurityRecord& Record() const { return (*FRecords)[FIndex]; }
+    const TZrSecurityRecord& Record() const { return *FRecord; }
 
-    TZrSecurityRecords FRecords;
-    std::size_t FIndex;
+    // The record, holding all the records: thousands of securities share
+    // them.
+    std::shared_ptr<const TZrSecurityRecord> FRecord;
 };
 
 // One command per security, named by its code; the shell tells it from other
@@ -57,17 +60,19 @@ class TZrSecurityCommand : public TZrContextCommand, public IZrSecurityCommand {
 public:
     static constexpr std::uint32_t kSecurityCommandIdBase = 30000;
 
-    TZrSecurityCommand(std::uint32_t AIndex, const std::string& AZelmCode, std::string AStockType, IZrContext* AContext)
-        : TZrContextCommand(kSecurityCommandIdBase + AIndex, AZelmCode, "", AContext),
-          FStockType(std::move(AStockType)) {}
-    std::string GetStockType() const override { return FStockType; }
-    std::string StockType() const { return FStockType; }
+    // AStockType is the caller's and outlives the command: the few stock
+    // types are shared by thousands of commands.
+    TZrSecurityCommand(std::uint32_t AIndex, const std::string& AZelmCode, const std::string& AStockType,
+                       IZrContext* AContext)
+        : TZrContextCommand(kSecurityCommandIdBase + AIndex, AZelmCode, "", AContext), FStockType(&AStockType) {}
+    std::string GetStockType() const override { return *FStockType; }
+    std::string StockType() const { return *FStockType; }
     // The code goes to the active child page when it takes it; otherwise it
     // becomes the current security and "KLINE" shows it.
     void Execute(TZrParamInfo* AParamInfo) override;
 
 private:
-    std::string FStockType;
+    const std::string* FStockType;
 };
 
 // One file of the code-file service (PROTOCOL.md, "Code file" and "System
@@ -112,7 +117,11 @@ private:
     std::string FSessionHeader;
     TZrSecurityRecords FRecords = std::make_shared<const std::vector<TZrSecurityRecord>>();
     ZrPtr<IZrContext> FContext;
-    std::vector<std::unique_ptr<TZrSecurityCommand>> FCommands;
+    // The stock types the commands name; they go after the commands.
+    std::set<std::string, std::less<>> FStockTypes;
+    // In blocks of a few rather than a heap block each (a deque never moves
+    // them: the command manager keeps their handles).
+    std::deque<TZrSecurityCommand> FCommands;
     std::vector<ZrPtr<IZrSecurity>> FPublished;
 };
 

@@ -18,9 +18,14 @@ std::vector<TZrSystemSectorRecord> ParseSectorFile(const std::string& APayload) 
     const TNameValueText text = TNameValueText::Parse(APayload);
     if (text.Value("flag") != "1")
         throw EReadError("sector file: the service refused it: " + text.Value("error"));
+    const std::vector<std::string> rows = text.Values("sector");
+    // Sized once, the codes of each sector too: the records stay for the
+    // session, and vectors grown by doubling would keep up to half of
+    // themselves unused.
     std::vector<TZrSystemSectorRecord> records;
+    records.reserve(rows.size());
     std::unordered_set<std::string> ids{"0"};
-    for (const std::string& row : text.Values("sector")) {
+    for (const std::string& row : rows) {
         const std::vector<std::string> f = SplitRow(row);
         if (f.size() < 4 || f[0].empty() || f[2].empty())
             throw EReadError("sector file: a sector without an id, a name or a type");
@@ -33,6 +38,7 @@ std::vector<TZrSystemSectorRecord> ParseSectorFile(const std::string& APayload) 
         if (ec != std::errc() || end != f[3].data() + f[3].size())
             throw EReadError("sector file: the type of " + f[0] + " is no number");
         std::unordered_set<std::string> seen;
+        r.Codes.reserve(f.size() - 4);
         for (std::size_t i = 4; i < f.size(); ++i) {
             std::string code = platform::text::asciiUpper(f[i]);
             if (!code.empty() && seen.insert(code).second)

@@ -98,14 +98,22 @@ TZrCommandManager::TZrCommandManager(shell::IZrCommandManagerHost* AHost, const 
     : FHost(AHost), FCatalogConfig(ACatalogFile) {}
 
 TZrCommandManager::~TZrCommandManager() {
-    // Registered commands belong to their creators; only unhook them (the
-    // hook of one that outlives the manager would do nothing anyway).
-    for (const CommandRef& c : FIndexList)
-        if (TZrCommand* cmd = c.get())
-            cmd->SetOnCommandStateChange(nullptr);
+    // Registered commands belong to their creators; only unhook them, as a
+    // hook holds the manager itself.
+    for (const std::vector<CommandRef>* list : {&FIndexList, &FHookedUnindexed})
+        for (const CommandRef& c : *list)
+            if (TZrCommand* cmd = c.get())
+                Unhook(cmd);
 }
 
-TZrCommand* TZrCommandManager::Find(CommandMap& AMap, const std::string& AKey) {
+void TZrCommandManager::Unhook(TZrCommand* ACommand) const {
+    const StateHook* hook = ACommand->OnCommandStateChange().target<StateHook>();
+    if (hook && hook->Manager == this)
+        ACommand->SetOnCommandStateChange(nullptr);
+}
+
+template <class Map>
+TZrCommand* TZrCommandManager::Find(Map& AMap, const typename Map::key_type& AKey) {
     auto it = AMap.find(AKey);
     if (it == AMap.end())
         return nullptr;
@@ -135,7 +143,7 @@ TZrCommand* TZrCommandManager::GetCommand(std::int32_t Index) {
 
 TZrCommand* TZrCommandManager::GetCommandByID(std::uint32_t ACommandID) {
     FThread.check();
-    return Find(FIDList, CommandIdKey(ACommandID));
+    return Find(FIDList, ACommandID);
 }
 
 TZrCommand* TZrCommandManager::GetCommandByName(const std::string& AName) {
@@ -149,7 +157,7 @@ void TZrCommandManager::RegisterCommand(TZrCommand* ACommand) {
         return;
     if (FProhibiter.IsProhibit(ACommand))
         return;
-    const std::string idKey = CommandIdKey(ACommand->CommandID());
+    const std::uint32_t idKey = ACommand->CommandID();
     const std::string nameKey = CommandNameKey(ACommand->CommandName());
     // A freed command holds its id and name no more. A second command of an
     // id is never reached by that id: the clash is a fault of the tables.
@@ -157,6 +165,10 @@ void TZrCommandManager::RegisterCommand(TZrCommand* ACommand) {
         traceLine("[Command Register] repeated " + describe(ACommand) +
                   " Source: " + ACommand->SourceAddinDescription() + "; the id stays with " + describe(holder) +
                   " Source: " + holder->SourceAddinDescription());
+        std::erase_if(FHookedUnindexed, [](const CommandRef& c) { return c.expired(); });
+        if (std::none_of(FHookedUnindexed.begin(), FHookedUnindexed.end(),
+                         [&](const CommandRef& c) { return c.is(ACommand); }))
+            FHookedUnindexed.emplace_back(ACommand);
     } else if (!holder) {
         ACommand->PreparePinYin();
         FIDList.insert_or_assign(idKey, CommandRef(ACommand));
@@ -165,8 +177,7 @@ void TZrCommandManager::RegisterCommand(TZrCommand* ACommand) {
         FIndexList.emplace_back(ACommand);
     }
     FCatalogConfig.FillCatalog(ACommand);
-    ACommand->SetOnCommandStateChange(
-        core::BoundHandler<void(TZrCommand*)>(*this, [this](TZrCommand* c) { CommandStateChanged(c); }));
+    ACommand->SetOnCommandStateChange(StateHook{this});
     if (FIsHotChange && FHost)
         FHost->ChangeIndex(iaAdd, ACommand);
 }
@@ -176,9 +187,10 @@ void TZrCommandManager::RemoveCommand(TZrCommand* ACommand) {
     if (!ACommand)
         return;
     ACommand->SetOnCommandStateChange(nullptr);
+    std::erase_if(FHookedUnindexed, [&](const CommandRef& c) { return c.expired() || c.is(ACommand); });
     // Only this command's own entries go: a second command of the same id
     // that was never indexed must not take the first one's slot away.
-    auto byId = FIDList.find(CommandIdKey(ACommand->CommandID()));
+    auto byId = FIDList.find(ACommand->CommandID());
     if (byId != FIDList.end() && byId->second.is(ACommand))
         FIDList.erase(byId);
     FNameList.erase(CommandNameKey(ACommand->CommandName()));

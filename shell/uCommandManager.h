@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -136,9 +137,40 @@ public:
 private:
     using CommandRef = core::Weak<TZrCommand>;
     using CommandMap = std::map<std::string, CommandRef>;
+    // Commands by id, as a vector sorted by id: ids are looked up far more
+    // often than registered, and the thousands of securities' commands come
+    // in the order of their ids, so each costs its entry and no tree node.
+    class CommandIdMap {
+    public:
+        using key_type = std::uint32_t;
+        using Entry = std::pair<std::uint32_t, CommandRef>;
+        using iterator = std::vector<Entry>::iterator;
+
+        iterator end() { return FEntries.end(); }
+        iterator find(std::uint32_t AId) {
+            const iterator it = LowerBound(AId);
+            return it != FEntries.end() && it->first == AId ? it : FEntries.end();
+        }
+        void erase(iterator AEntry) { FEntries.erase(AEntry); }
+        void insert_or_assign(std::uint32_t AId, CommandRef ACommand) {
+            const iterator it = LowerBound(AId);
+            if (it != FEntries.end() && it->first == AId)
+                it->second = std::move(ACommand);
+            else
+                FEntries.emplace(it, AId, std::move(ACommand));
+        }
+
+    private:
+        iterator LowerBound(std::uint32_t AId) {
+            return std::lower_bound(FEntries.begin(), FEntries.end(), AId,
+                                    [](const Entry& AEntry, std::uint32_t AKey) { return AEntry.first < AKey; });
+        }
+        std::vector<Entry> FEntries;
+    };
 
     // The living command under the key; drops the entry of a freed one.
-    static TZrCommand* Find(CommandMap& AMap, const std::string& AKey);
+    template <class Map>
+    static TZrCommand* Find(Map& AMap, const typename Map::key_type& AKey);
     // Drops the registration-order entries of commands that were freed
     // without being removed.
     void DropGone();
@@ -149,11 +181,24 @@ private:
     bool HistoryAlive(const TZrCommandHistory* AHistory) const;
     void CommandStateChanged(TZrCommand* ACommand);
 
+    // The hook every registered command calls when its state changes. The
+    // manager unhooks each living command it hooked when it goes, so the
+    // hook need hold no more than the manager: thousands of them then cost
+    // no heap block each.
+    struct StateHook {
+        TZrCommandManager* Manager;
+        void operator()(TZrCommand* ACommand) const { Manager->CommandStateChanged(ACommand); }
+    };
+    // Takes the command's hook away if it is this manager's.
+    void Unhook(TZrCommand* ACommand) const;
+
     shell::IZrCommandManagerHost* FHost;
     ZrPtr<IZrPrincipal> FPrincipal;
-    CommandMap FIDList;
+    CommandIdMap FIDList;
     CommandMap FNameList;
     std::vector<CommandRef> FIndexList;
+    // Hooked but not indexed: their id was another's (RegisterCommand).
+    std::vector<CommandRef> FHookedUnindexed;
     std::vector<std::unique_ptr<TZrCommandHistory>> FHistoryList;
     TZrCommandHistory* FCurrentHistory = nullptr;
     TZrCommandProhibiter FProhibiter;

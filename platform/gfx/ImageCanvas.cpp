@@ -24,6 +24,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -152,12 +153,27 @@ std::string fontKey(const Font& f) {
 }
 
 // The pixels one text left, drawn in `ink` over a background all `paper`
-// (native pixels): its reach's rows, copied back when it comes again so.
+// (native pixels), copied back when it comes again so: only the pieces of
+// its reach's rows where they differ from the paper (the rest of the reach
+// is the paper, before and after). Each piece is a word of where it lies in
+// the reach (row, column and length: piecePlace), then its pixels.
 struct KeptText {
     std::uint32_t ink = 0;
     std::uint32_t paper = 0;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t> pieces;
 };
+
+// The largest reach looked for (findReach); a piece longer than the length
+// bits hold is kept as several.
+constexpr int kMaxReachWidth = 4096, kMaxReachHeight = 1024;
+constexpr unsigned kPieceColumnBits = 12, kPieceLengthBits = 10;
+static_assert(kMaxReachWidth <= (1 << kPieceColumnBits) &&
+              kMaxReachHeight <= (1 << (32 - kPieceColumnBits - kPieceLengthBits)));
+constexpr std::uint32_t kPieceMaxLength = (1u << kPieceLengthBits) - 1;
+
+constexpr std::uint32_t piecePlace(std::uint32_t row, std::uint32_t column, std::uint32_t length) {
+    return (row << (kPieceColumnBits + kPieceLengthBits)) | (column << kPieceLengthBits) | length;
+}
 
 // What is known of a text in one font: grids measure each cell's text to
 // align it before drawing it, and draw the same captions, codes and prices
@@ -245,7 +261,7 @@ FontEntry& cachedFont(const Font& f) {
 // start again.
 struct TextBudget {
     std::size_t texts = 0;
-    std::size_t keptPixels = 0;
+    std::size_t keptWords = 0;   // what KeptText::pieces hold
     std::size_t generation = 0;  // counts the times the texts were let go
     bool keep = true;            // whether drawn texts are kept (keepDrawnTexts)
 };
@@ -256,14 +272,14 @@ TextBudget& textBudget() {
 }
 
 constexpr std::size_t kMaxTexts = 16384;
-constexpr std::size_t kMaxKeptPixels = std::size_t(1) << 21;  // 8 MiB
+constexpr std::size_t kMaxKeptWords = std::size_t(1) << 21;  // 8 MiB
 constexpr std::size_t kKeptPerText = 4;
 
 void dropKeptTexts() {
     for (auto& [key, font] : fontCache())
         for (auto& [text, entry] : font.texts)
             entry.kept.clear();
-    textBudget().keptPixels = 0;
+    textBudget().keptWords = 0;
 }
 
 TextEntry& cachedText(FontEntry& font, std::string_view utf8) {
@@ -274,7 +290,7 @@ TextEntry& cachedText(FontEntry& font, std::string_view utf8) {
         for (auto& [key, f] : fontCache())
             f.texts.clear();
         budget.texts = 0;
-        budget.keptPixels = 0;
+        budget.keptWords = 0;
         ++budget.generation;
     }
     TextEntry entry;
@@ -295,26 +311,41 @@ void shapeText(const FontEntry& font, TextEntry& entry, std::string_view utf8) {
 }
 
 // A painter on an image of its own, where texts are drawn to find their
-// reach; kept with a canvas, as starting a painter costs more than drawing.
+// reach; one kept per thread, as starting a painter costs more than drawing.
 struct Scratch {
     QImage image;
     QPainter painter;
 };
 
+// The thread's scratch grows no larger: a text that needs more is drawn on
+// a scratch of its own.
+constexpr int kMaxKeptScratchPixels = 256 * 256;
+
+Scratch& threadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
 // The runs' reach: drawn white on black as the canvas draws them (whole
 // pixels away from where a cell puts them, so each glyph keeps its
 // sub-pixel place), every pixel any coverage reached, and one more each way.
-void findReach(const FontEntry& font, TextEntry& entry, Scratch& scratch) {
+void findReach(const FontEntry& font, TextEntry& entry) {
     entry.reach = TextEntry::Reach::Unbounded;
     const int pad = font.height / 2 + 4;
     const int w = entry.advance + 2 * pad, h = font.height + 2 * pad;
-    if (entry.advance < 0 || w > 4096 || h > 1024)
+    if (entry.advance < 0 || w > kMaxReachWidth || h > kMaxReachHeight)
         return;
+    std::optional<Scratch> once;
+    Scratch& scratch = w * h <= kMaxKeptScratchPixels ? threadScratch() : once.emplace();
     if (scratch.image.width() < w || scratch.image.height() < h) {
         if (scratch.painter.isActive())
             scratch.painter.end();
-        scratch.image =
-            QImage(std::max(w, scratch.image.width()), std::max(h, scratch.image.height()), QImage::Format_RGB32);
+        int grownW = std::max(w, scratch.image.width()), grownH = std::max(h, scratch.image.height());
+        if (grownW * grownH > kMaxKeptScratchPixels) {
+            grownW = w;
+            grownH = h;
+        }
+        scratch.image = QImage(grownW, grownH, QImage::Format_RGB32);
     }
     QPainter& p = scratch.painter;
     if (!p.isActive()) {
@@ -360,9 +391,9 @@ void findReach(const FontEntry& font, TextEntry& entry, Scratch& scratch) {
 // device pixels and `paper` that colour): nothing of it is clipped, so the
 // pixels the glyphs leave there depend only on the paper's.
 bool plainUnder(const Bitmap& target, const CanvasState& state, const FontEntry& font, TextEntry& text, Point at,
-                Scratch& scratch, Rect& device, std::uint32_t& paper) {
+                Rect& device, std::uint32_t& paper) {
     if (text.reach == TextEntry::Reach::Unknown)
-        findReach(font, text, scratch);
+        findReach(font, text);
     if (text.reach != TextEntry::Reach::Bounded)
         return false;
     device = text.box.offset(at.x + state.viewportOrg.x, at.y + state.viewportOrg.y);
@@ -408,33 +439,62 @@ bool drawKept(Bitmap& target, const TextEntry& text, const Rect& device, std::ui
         return false;
     std::uint32_t* bits = target.bits();
     const std::ptrdiff_t stride = target.width();
-    const std::size_t w = static_cast<std::size_t>(device.width());
-    const std::uint32_t* from = it->pixels.data();
-    for (int row = device.top; row < device.bottom; ++row, from += w)
-        std::memcpy(bits + row * stride + device.left, from, w * sizeof(std::uint32_t));
+    const std::uint32_t* from = it->pieces.data();
+    const std::uint32_t* const end = from + it->pieces.size();
+    while (from < end) {
+        const std::uint32_t place = *from++;
+        const std::uint32_t row = place >> (kPieceColumnBits + kPieceLengthBits);
+        const std::uint32_t column = (place >> kPieceLengthBits) & ((1u << kPieceColumnBits) - 1);
+        const std::uint32_t length = place & kPieceMaxLength;
+        std::memcpy(bits + (device.top + std::ptrdiff_t(row)) * stride + device.left + column, from,
+                    length * sizeof(std::uint32_t));
+        from += length;
+    }
     return true;
+}
+
+// Calls `piece(row, column, length, pixels)` for the piece of each of the
+// reach's rows from its first pixel that differs from the paper to its last
+// (split where the length bits fall short): one copy a row, as wide rows
+// copy faster than many short pieces.
+template <class Piece>
+void forEachPiece(const Bitmap& target, const Rect& device, std::uint32_t paper, Piece piece) {
+    const std::uint32_t* bits = target.bits();
+    const std::ptrdiff_t stride = target.width();
+    const int w = device.width();
+    for (int row = 0; row < device.height(); ++row) {
+        const std::uint32_t* line = bits + (device.top + row) * stride + device.left;
+        int first = 0, end = w;
+        while (first < w && line[first] == paper)
+            ++first;
+        while (end > first && line[end - 1] == paper)
+            --end;
+        for (int col = first; col < end; col += int(kPieceMaxLength))
+            piece(row, col, std::min(end - col, int(kPieceMaxLength)), line + col);
+    }
 }
 
 // What the text just left over its plain background, kept for next time.
 void keepDrawn(const Bitmap& target, TextEntry& text, const Rect& device, std::uint32_t ink, std::uint32_t paper) {
     if (device.isEmpty())
         return;
+    // Measured first, so that each text holds just what it needs.
+    std::size_t n = 0;
+    forEachPiece(target, device, paper, [&](int, int, int length, const std::uint32_t*) { n += 1 + length; });
     TextBudget& budget = textBudget();
-    const std::size_t w = static_cast<std::size_t>(device.width());
-    const std::size_t n = w * static_cast<std::size_t>(device.height());
-    if (budget.keptPixels + n > kMaxKeptPixels)
+    if (budget.keptWords + n > kMaxKeptWords)
         dropKeptTexts();
     if (text.kept.size() >= kKeptPerText) {
-        budget.keptPixels -= text.kept.front().pixels.size();
+        budget.keptWords -= text.kept.front().pieces.size();
         text.kept.erase(text.kept.begin());
     }
-    KeptText kept{ink, paper, std::vector<std::uint32_t>(n)};
-    const std::uint32_t* bits = target.bits();
-    const std::ptrdiff_t stride = target.width();
-    std::uint32_t* to = kept.pixels.data();
-    for (int row = device.top; row < device.bottom; ++row, to += w)
-        std::memcpy(to, bits + row * stride + device.left, w * sizeof(std::uint32_t));
-    budget.keptPixels += n;
+    KeptText kept{ink, paper, {}};
+    kept.pieces.reserve(n);
+    forEachPiece(target, device, paper, [&](int row, int col, int length, const std::uint32_t* from) {
+        kept.pieces.push_back(piecePlace(std::uint32_t(row), std::uint32_t(col), std::uint32_t(length)));
+        kept.pieces.insert(kept.pieces.end(), from, from + length);
+    });
+    budget.keptWords += n;
     text.kept.push_back(std::move(kept));
 }
 
@@ -462,7 +522,6 @@ bool faceAvailable(const std::string& face) {
 struct ImageCanvas::Impl {
     QImage image;
     QPainter painter;
-    Scratch scratch;
     // The font cache's entry for `fontOf` (the description last looked up),
     // and the one the painter holds.
     FontEntry* font = nullptr;
@@ -1266,7 +1325,7 @@ void ImageCanvas::textOut(int x, int y, std::string_view utf8) {
     std::uint32_t paper = 0;
     const std::uint32_t ink = Bitmap::toNative(state_.textColor);
     const bool keep = runs && text.drawn && state_.bkMode == BkMode::Transparent && !state_.antialias &&
-                      textBudget().keep && plainUnder(target_, state_, font, text, {x, y}, d_->scratch, reach, paper);
+                      textBudget().keep && plainUnder(target_, state_, font, text, {x, y}, reach, paper);
     text.drawn = true;
     if (keep && drawKept(target_, text, reach, ink, paper)) {
         recordTextAt({x, y, x + text.advance, y + font.height}, utf8);
@@ -1334,7 +1393,7 @@ void keepDrawnTexts(bool on) {
         dropKeptTexts();
 }
 
-std::size_t keptTextPixels() { return textBudget().keptPixels; }
+std::size_t keptTextPixels() { return textBudget().keptWords; }
 
 void ImageCanvas::blit(const Rect& dst, const Bitmap& src, Point srcPos, Rop3 rop) {
     if (!d_->painter.isActive() || dst.isEmpty() || src.isNull())

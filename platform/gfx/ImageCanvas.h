@@ -84,7 +84,8 @@ bool faceAvailable(const std::string& face);
 // in the same font and colours on the same background (on by default;
 // tests compare with it off).
 void keepDrawnTexts(bool on);
-// The pixels of drawn texts the calling thread keeps.
+// What the calling thread keeps of drawn texts, in 32-bit words (the pixels
+// that differ from their background, and where they lie).
 std::size_t keptTextPixels();
 
 }  // namespace gfx

@@ -248,12 +248,17 @@ std::string utf8ToCp936(std::string_view utf8) {
     return toCp936.run(utf8, std::string("?"), utf8SequenceLength);
 }
 
+// ASCII texts (most of them: codes, numbers, expressions) convert unit for
+// unit, with no converter taken or made.
 std::u16string utf8ToUtf16(std::string_view utf8) {
+    if (isAscii(utf8))
+        return std::u16string(utf8.begin(), utf8.end());
     return toUtf16.run(utf8, std::u16string(u"?"), utf8SequenceLength);
 }
 
 std::string utf16ToUtf8(std::u16string_view utf16) {
-    std::string_view bytes;
+    if (std::all_of(utf16.begin(), utf16.end(), [](char16_t c) { return c < 0x80; }))
+        return std::string(utf16.begin(), utf16.end());
     std::string le;
     le.reserve(utf16.size() * 2);
     for (char16_t c : utf16) {

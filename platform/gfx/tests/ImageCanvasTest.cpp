@@ -1020,6 +1020,29 @@ TEST(ImageCanvas, KeptTextsLeaveThePixelsThePainterLeaves) {
                     ASSERT_EQ(b->pixel(x, y), painted.pixel(x, y))
                         << x << "," << y << " org " << org.x << " clipped " << clipped;
     }
+    // A row of ink wider than one kept piece holds.
+    const std::string wide(150, 'W');
+    auto paintWide = [&](Bitmap& b) {
+        ImageCanvas c(b);
+        c.setFont(Font{"Arial", -12});
+        c.setBkMode(BkMode::Transparent);
+        c.setTextColor(0);
+        c.textOut(4, 2, wide);
+    };
+    keepDrawnTexts(false);
+    Bitmap widePainted(1800, 20, kWhite);
+    paintWide(widePainted);
+    keepDrawnTexts(true);
+    const std::size_t keptBefore = keptTextPixels();
+    for (int pass = 0; pass < 3; ++pass) {
+        Bitmap kept(1800, 20, kWhite);
+        paintWide(kept);
+        ASSERT_GT(inked(kept, kWhite, {1100, 0, 1800, 20}), 0);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 1800; ++x)
+                ASSERT_EQ(kept.pixel(x, y), widePainted.pixel(x, y)) << x << "," << y << " pass " << pass;
+    }
+    EXPECT_GT(keptTextPixels(), keptBefore + 1100);
     // Each font measures on its own, and one text's width stays its own.
     Bitmap b(10, 10);
     ImageCanvas c(b);

@@ -29,6 +29,10 @@ TEST(Text, LossyConversionsMarkWhatCannotBeRepresented) {
 TEST(Text, Utf16ConversionAndLengths) {
     EXPECT_EQ(utf8ToUtf16("a银"), u"a银");
     EXPECT_EQ(utf16ToUtf8(u"a银\U0001F600"), "a银\U0001F600");
+    // ASCII, a zero among it, and the last ASCII unit.
+    EXPECT_EQ(utf8ToUtf16(std::string_view("a\0~\x7F", 4)), std::u16string(u"a\0~\x7F", 4));
+    EXPECT_EQ(utf16ToUtf8(std::u16string_view(u"a\0~\x7F", 4)), std::string("a\0~\x7F", 4));
+    EXPECT_EQ(utf16ToUtf8(u"\x80"), "\xC2\x80");
     EXPECT_EQ(utf16Length("a银\U0001F600"), 4u);  // surrogate pair counts two
     EXPECT_EQ(cp936Length("a银行"), 5u);
     EXPECT_EQ(cp936Length("abc"), 3u);
