@@ -79,10 +79,10 @@ void AddRuns(std::span<const gfx::Point> pts, std::vector<gfx::Canvas::ColumnRun
         } else if (a.y == b.y) {
             for (int x = a.x; x < b.x; ++x)
                 runs.Add(x, a.y, a.y + 1);
-        } else if (b.x - a.x == 1 && std::abs(b.y - a.y) > 1) {
-            // A steep step to the next column, the commonest: the line
-            // raster keeps the first half of the rows and the middle one in
-            // a's column, the rest in b's.
+        } else if (b.x - a.x == 1) {
+            // A step to the next column, the commonest: the line raster
+            // keeps the first half of the rows and the middle one in a's
+            // column, the rest in b's (a step of one row: a's pixel alone).
             const int rows = std::abs(b.y - a.y), here = rows / 2 + 1;
             if (b.y > a.y) {
                 runs.Add(a.x, a.y, a.y + here);
