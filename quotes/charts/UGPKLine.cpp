@@ -452,7 +452,8 @@ bool TGPKLine::CalcKLineDrawData() {
     // Open and close rows at every zoom: a column of many bars shows the
     // first open and the last close. The columns are those of positions
     // start + 1 on (a position is the bar number plus 1).
-    m_rowScratch.resize(5 * n);
+    // Room for the candles' rows (five a bar), then for every line's.
+    m_rowScratch.resize(std::max<std::size_t>(5, kMALineCount) * n);
     int* const xs = m_rowScratch.data();
     int* const highs = xs + n;
     int* const lows = highs + n;
@@ -480,9 +481,19 @@ bool TGPKLine::CalcKLineDrawData() {
         rec.nBottom = rec.bRed ? closes[d] : opens[d];
         rec.bRise = !(map(pc) > cl);
     }
-    // Each line's points in bar order, a line at a time: the bars it has a
-    // value for, from its first valid one.
-    int* const rows = highs;  // the candles' rows are in m_data now
+    // Each line's rows over the bars it has a value for, from its first
+    // valid one; then the lines' points a column at a time. The columns (the
+    // bars on one pixel column) are the same for every line, so walking one
+    // column's bars for all lines in turn repeats the same count, which the
+    // processor then foresees (a line at a time, every column's end was a
+    // surprise).
+    struct TLineRows {
+        std::size_t from, to;  // bars [from, to)
+        const int* rows;       // by bar
+        TMAPolyline* poly;
+    };
+    TLineRows lines[kMALineCount];
+    int lineCount = 0;
     for (int i = 0; i < kMALineCount; ++i) {
         if (!m_maSet.Lines()[static_cast<std::size_t>(i)].Visible)
             continue;
@@ -495,12 +506,24 @@ bool TGPKLine::CalcKLineDrawData() {
             n, values.size() > static_cast<std::size_t>(start) ? values.size() - static_cast<std::size_t>(start) : 0));
         if (from >= to)
             continue;
-        rowsOf(values.data() + start + from, to - from, rows);
-        TMAPolyline& poly = m_maPoly[static_cast<std::size_t>(i)];
-        widgets::TColumnReducer reduce([&poly](gfx::Point pt) { poly.AddPoint(pt); });
-        for (int d = from; d < to; ++d)
-            reduce.Add({m_data[static_cast<std::size_t>(d)].XPos, rows[d - from]});
-        reduce.Flush();
+        int* const rows = m_rowScratch.data() + static_cast<std::size_t>(i) * n;
+        rowsOf(values.data() + start + from, to - from, rows + from);
+        lines[lineCount++] = {static_cast<std::size_t>(from), static_cast<std::size_t>(to), rows,
+                              &m_maPoly[static_cast<std::size_t>(i)]};
+    }
+    for (std::size_t b0 = 0; b0 < n && lineCount > 0;) {
+        const int x = m_data[b0].XPos;
+        std::size_t b1 = b0 + 1;
+        while (b1 < n && m_data[b1].XPos == x)
+            ++b1;
+        for (int k = 0; k < lineCount; ++k) {
+            const TLineRows& l = lines[k];
+            const std::size_t a = std::max(b0, l.from), e = std::min(b1, l.to);
+            if (a < e)
+                widgets::ReduceColumn(x, l.rows + a, static_cast<int>(e - a),
+                                      [poly = l.poly](gfx::Point pt) { poly->AddPoint(pt); });
+        }
+        b0 = b1;
     }
     for (auto& p : m_maPoly)
         p.EndPoly();

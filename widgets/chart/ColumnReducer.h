@@ -58,4 +58,31 @@ private:
     int loAt_ = 0, hiAt_ = 0, n_ = 0;
 };
 
+// The points TColumnReducer keeps of the points (x, rows[0]) .. (x,
+// rows[count - 1]) of one column, count > 0, handed to `out` in order.
+template <class Out>
+void ReduceColumn(int x, const int* rows, int count, Out&& out) {
+    int lo = rows[0], hi = rows[0], loAt = 0, hiAt = 0;
+    for (int j = 1; j < count; ++j) {
+        if (rows[j] < lo) {
+            lo = rows[j];
+            loAt = j;
+        }
+        if (rows[j] > hi) {
+            hi = rows[j];
+            hiAt = j;
+        }
+    }
+    out(gfx::Point{x, rows[0]});
+    const bool loFirst = loAt <= hiAt;
+    const int a = loFirst ? lo : hi, b = loFirst ? hi : lo;
+    const int aAt = loFirst ? loAt : hiAt, bAt = loFirst ? hiAt : loAt;
+    if (aAt > 0 && aAt < count - 1)
+        out(gfx::Point{x, a});
+    if (bAt > 0 && bAt < count - 1 && bAt != aAt)
+        out(gfx::Point{x, b});
+    if (count > 1)
+        out(gfx::Point{x, rows[count - 1]});
+}
+
 }  // namespace widgets

@@ -16,7 +16,8 @@ namespace {
 // column to the farthest row it reaches there.
 class TColumnRuns {
 public:
-    explicit TColumnRuns(std::vector<gfx::Canvas::ColumnRun>& done) : m_done(done) {}
+    // Runs go from `done` on; there is room for one a column.
+    explicit TColumnRuns(gfx::Canvas::ColumnRun* done) : m_next(done) {}
     TColumnRuns(const TColumnRuns&) = delete;
     TColumnRuns& operator=(const TColumnRuns&) = delete;
 
@@ -32,14 +33,15 @@ public:
         m_run.bottom = std::max(m_run.bottom, bottom);
     }
     // Hands on the current column's run (call once after the last Add).
-    void Flush() {
+    [[gnu::always_inline]] void Flush() {
         if (m_run.top < m_run.bottom)
-            m_done.push_back(m_run);
+            *m_next++ = m_run;
         m_run = {};
     }
+    gfx::Canvas::ColumnRun* End() const { return m_next; }
 
 private:
-    std::vector<gfx::Canvas::ColumnRun>& m_done;
+    gfx::Canvas::ColumnRun* m_next;
     gfx::Canvas::ColumnRun m_run;  // the current column's, empty before the first
 };
 
@@ -57,13 +59,16 @@ bool Dense(const gfx::Canvas& dc, const gfx::Pen& pen, std::span<const gfx::Poin
 // The column runs of a dense line, appended to `out`.
 void AddRuns(std::span<const gfx::Point> pts, std::vector<gfx::Canvas::ColumnRun>& out) {
     // A column's rows come one after another (x never goes back), so there
-    // is at most a run a column: room for them all at once.
-    if (!pts.empty())
-        out.reserve(out.size() + static_cast<std::size_t>(pts.back().x - pts.front().x + 1));
+    // is at most a run a column: room for them all at once, written through
+    // a pointer (a growth check a run cost as much as the rest of its step).
+    if (pts.empty())
+        return;
+    const std::size_t had = out.size();
+    out.resize(had + static_cast<std::size_t>(pts.back().x - pts.front().x + 1));
     // Each segment leaves out its end pixel, as the canvas's polyline does;
     // level and upright segments are row and column runs, the others go
     // pixel by pixel the canvas's way.
-    TColumnRuns runs(out);
+    TColumnRuns runs(out.data() + had);
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
         const gfx::Point a = pts[i], b = pts[i + 1];
         if (a == b)
@@ -74,10 +79,10 @@ void AddRuns(std::span<const gfx::Point> pts, std::vector<gfx::Canvas::ColumnRun
         } else if (a.y == b.y) {
             for (int x = a.x; x < b.x; ++x)
                 runs.Add(x, a.y, a.y + 1);
-        } else if (b.x - a.x == 1 && std::abs(b.y - a.y) > 1) {
-            // A steep step to the next column, the commonest: the line
-            // raster keeps the first half of the rows and the middle one in
-            // a's column, the rest in b's.
+        } else if (b.x - a.x == 1) {
+            // A step to the next column, the commonest: the line raster
+            // keeps the first half of the rows and the middle one in a's
+            // column, the rest in b's (a step of one row: a's pixel alone).
             const int rows = std::abs(b.y - a.y), here = rows / 2 + 1;
             if (b.y > a.y) {
                 runs.Add(a.x, a.y, a.y + here);
@@ -109,6 +114,7 @@ void AddRuns(std::span<const gfx::Point> pts, std::vector<gfx::Canvas::ColumnRun
         }
     }
     runs.Flush();
+    out.resize(static_cast<std::size_t>(runs.End() - out.data()));
 }
 
 }  // namespace

@@ -116,5 +116,29 @@ TEST(MALines, ColumnReducerDrawsTheSamePixelsAsTheWholeLine) {
     }
 }
 
+// A column's points reduced at once keep what the point-by-point reducer
+// keeps: columns of 1 to 9 points, rising, falling, flat (ties) and turning.
+TEST(MALines, ReduceColumnKeepsWhatTheReducerKeeps) {
+    std::vector<gfx::Point> byPoint, byColumn;
+    widgets::TColumnReducer r([&byPoint](gfx::Point p) { byPoint.push_back(p); });
+    unsigned seed = 777u;
+    int y = 50;
+    for (int x = 0; x < 400; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        const int count = 1 + static_cast<int>((seed >> 16) % 9);
+        const int step = static_cast<int>((seed >> 8) % 5) - 2;  // -2 .. 2, flat included
+        std::vector<int> rows;
+        for (int j = 0; j < count; ++j) {
+            seed = seed * 1103515245u + 12345u;
+            y = std::clamp(y + (x % 3 == 0 ? step : static_cast<int>((seed >> 16) % 5) - 2), 0, 99);
+            rows.push_back(y);
+            r.Add({x, y});
+        }
+        widgets::ReduceColumn(x, rows.data(), count, [&byColumn](gfx::Point p) { byColumn.push_back(p); });
+    }
+    r.Flush();
+    EXPECT_EQ(byColumn, byPoint);
+}
+
 }  // namespace
 }  // namespace quotes::charts
