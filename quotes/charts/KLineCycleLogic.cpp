@@ -181,18 +181,7 @@ void TKLineCycleLogic::ColumnsOf(int first, int n, int* columns) const {
 
 void TKLineCycleLogic::FillKLineData(int nCycle, double dHigh, double dLow, double dOpen, double dClose,
                                      double dPrevClose, TKLineData& data) const {
-    data.XPos = ColumnOf(nCycle);
-    data.nHigh = RowOf(dHigh);
-    data.nLow = RowOf(dLow);
-    data.bRed = dClose >= dOpen;
-    if (data.bRed) {
-        data.nTop = RowOf(dOpen);
-        data.nBottom = RowOf(dClose);
-    } else {
-        data.nTop = RowOf(dClose);
-        data.nBottom = RowOf(dOpen);
-    }
-    data.bRise = !(dPrevClose > dClose);
+    FillBar(ColumnOf(nCycle), RowOf(dHigh), RowOf(dLow), RowOf(dOpen), RowOf(dClose), dOpen, dClose, dPrevClose, data);
 }
 
 bool TKLineCycleLogic::ZoomIn() {

@@ -62,6 +62,20 @@ public:
     // nCycle is the bar number plus 1.
     void FillKLineData(int nCycle, double dHigh, double dLow, double dOpen, double dClose, double dPrevClose,
                        TKLineData& data) const;
+    // A bar's record from its column and rows (open and close rows as well,
+    // the body between them) and the prices its colours compare: red when
+    // it closed at or above its open, rising unless it closed below the
+    // previous close.
+    static void FillBar(int x, int highRow, int lowRow, int openRow, int closeRow, double open, double close,
+                        double prevClose, TKLineData& data) {
+        data.XPos = x;
+        data.nHigh = highRow;
+        data.nLow = lowRow;
+        data.bRed = close >= open;
+        data.nTop = data.bRed ? openRow : closeRow;
+        data.nBottom = data.bRed ? closeRow : openRow;
+        data.bRise = !(prevClose > close);
+    }
     bool ZoomIn();
     bool ZoomOut();
 

@@ -471,15 +471,8 @@ bool TGPKLine::CalcKLineDrawData() {
             pc = 1.0;
         else if (c + 1 == open.size() && pc < 1e-6)
             pc = open[c];
-        const double o = map(open[c]), cl = map(close[c]);
-        widgets::TKLineData& rec = m_data[d];
-        rec.XPos = xs[d];
-        rec.nHigh = highs[d];
-        rec.nLow = lows[d];
-        rec.bRed = cl >= o;
-        rec.nTop = rec.bRed ? opens[d] : closes[d];
-        rec.nBottom = rec.bRed ? closes[d] : opens[d];
-        rec.bRise = !(map(pc) > cl);
+        TKLineCycleLogic::FillBar(xs[d], highs[d], lows[d], opens[d], closes[d], map(open[c]), map(close[c]), map(pc),
+                                  m_data[d]);
     }
     // Each line's rows over the bars it has a value for, from its first
     // valid one; then the lines' points a column at a time. The columns (the

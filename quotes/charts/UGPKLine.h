@@ -48,8 +48,8 @@ class TGPKLineIndex;
 // than the pane has columns (see widgets::DrawDensePolyline).
 class TMAPolyline : public widgets::TPointBuffer {
 public:
-    void Draw(gfx::Canvas& dc) override;
-    // The polylines Draw draws, each in `pen`, appended to `out`.
+    // The line's polylines, each in `pen`, appended to `out` (the price
+    // pane draws all its lines at once).
     void Pieces(const gfx::Pen& pen, std::vector<widgets::TPenPolyline>& out) const;
 };
 

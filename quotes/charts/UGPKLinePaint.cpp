@@ -135,13 +135,6 @@ void TGPKLine::PaintBkgndBelowInfoLine(gfx::Canvas& dc, gfx::Rect& rcRect, gfx::
     DrawGrad(dc, rcRect);
 }
 
-void TMAPolyline::Draw(gfx::Canvas& dc) {
-    std::vector<widgets::TPenPolyline> pieces;
-    Pieces(dc.state().pen, pieces);
-    for (const widgets::TPenPolyline& p : pieces)
-        widgets::DrawDensePolyline(dc, p.pts);
-}
-
 void TMAPolyline::Pieces(const gfx::Pen& pen, std::vector<widgets::TPenPolyline>& out) const {
     const std::span<const int> counts(m_aPointsCount.data(), static_cast<std::size_t>(m_nPolyCount));
     // Counts that do not fit the points draw nothing.

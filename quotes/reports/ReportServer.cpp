@@ -78,18 +78,6 @@ TCellFormat TZrDynamicReportServerBase::PrepareItemFormat(const std::string& ASt
     }
 }
 
-std::size_t TZrDynamicReportServerBase::TFormatKeyHash::operator()(
-    const std::pair<std::int32_t, std::string_view>& AKey) const {
-    // FNV-1a over the name's letters folded to upper case, then the type.
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : AKey.second) {
-        h ^= static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
-        h *= 1099511628211ull;
-    }
-    return static_cast<std::size_t>(
-        h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(AKey.first)) * 0x9E3779B97F4A7C15ull));
-}
-
 bool ShowsRowPlace(const TZrReportFieldInfo& AFieldInfo) {
     return platform::text::asciiEqualNoCase(AFieldInfo.Name, "SERIALID");
 }

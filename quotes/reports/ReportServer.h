@@ -11,8 +11,8 @@
 
 #include "core/contracts/ZrInterface.h"
 #include "hqcalc/uZrTavroTypes.h"
-#include "platform/text/Text.h"
 #include "platform/thread/ThreadAffinity.h"
+#include "quotedata/QuoteDataText.h"
 #include "quotedata/reports/uZrLoadReport.h"
 
 #include <cstdint>
@@ -204,23 +204,18 @@ protected:
 
 private:
     // (quote type id, format name) -> format, the names compared without
-    // regard to case: each cell's fill looks its format up, and an
-    // upper-case copy of the name for each was most of that.
-    struct TFormatKeyHash {
-        using is_transparent = void;
-        std::size_t operator()(const std::pair<std::int32_t, std::string_view>& AKey) const;
-        std::size_t operator()(const std::pair<std::int32_t, std::string>& AKey) const {
-            return (*this)(std::pair<std::int32_t, std::string_view>(AKey.first, AKey.second));
-        }
-    };
-    struct TFormatKeyEqual {
+    // regard to case and looked up as given: each cell's fill looks its
+    // format up, and an upper-case copy of the name for each was most of that.
+    struct TFormatKeyLess {
         using is_transparent = void;
         template <class A, class B>
         bool operator()(const A& ALeft, const B& ARight) const {
-            return ALeft.first == ARight.first && platform::text::asciiEqualNoCase(ALeft.second, ARight.second);
+            if (ALeft.first != ARight.first)
+                return ALeft.first < ARight.first;
+            return quotedata::TNoCaseLess{}(ALeft.second, ARight.second);
         }
     };
-    std::unordered_map<std::pair<std::int32_t, std::string>, TCellFormat, TFormatKeyHash, TFormatKeyEqual> m_formats;
+    std::map<std::pair<std::int32_t, std::string>, TCellFormat, TFormatKeyLess> m_formats;
     // A cell's fill asks for its format up to three times (the cell, its
     // value, its colour): the first answer serves the fill's others.
     struct TFormatMemo {

@@ -305,6 +305,7 @@ bool TGPDynamicReport::ReadReorderTable() {
     const std::size_t mask = std::bit_ceil(2 * std::max<std::size_t>(count, 1)) - 1;
     t.Slots.assign(mask + 1, {});
     t.Codes.resize(count);
+    t.RowOfKey.resize(count);
     const std::hash<std::string_view> hash;
     for (int r = 0; r < n; ++r) {
         if (r + kCellsAhead < n)
@@ -319,8 +320,9 @@ bool TGPDynamicReport::ReadReorderTable() {
             if (t.Slots[s].Hash == h && t.Codes[static_cast<std::size_t>(t.Slots[s].Key)] == code)
                 return false;  // a code on two rows
         // Each row is its own code's key.
-        t.Slots[s] = {h, r, r};
+        t.Slots[s] = {h, r};
         t.Codes[static_cast<std::size_t>(r)].assign(code);
+        t.RowOfKey[static_cast<std::size_t>(r)] = r;
     }
     t.Column = m_nStockFieldId;
     t.Rows = count;
@@ -340,7 +342,7 @@ int TGPDynamicReport::FindCodeRow(const std::string& ACode) {
     if (m_nStockFieldId >= 0 && m_nStockFieldId == StockCodeColumn())
         if (const TReorderTable* t = CurrentReorderTable()) {
             const int s = t->Find(ACode);
-            return s < 0 ? -1 : t->Slots[static_cast<std::size_t>(s)].Row;
+            return s < 0 ? -1 : t->RowOfKey[static_cast<std::size_t>(t->Slots[static_cast<std::size_t>(s)].Key)];
         }
     return TGPBaseReport::FindCodeRow(ACode);
 }
@@ -374,7 +376,7 @@ bool TGPDynamicReport::ReorderRowsAs(const std::vector<std::string>& ACodes) {
             return false;  // not a row's code: the rows are built anew
         __builtin_prefetch(&t.Codes[static_cast<std::size_t>(t.Slots[s].Key)]);
         t.Found[i] = static_cast<int>(s);
-        t.Order[i] = t.Slots[s].Row;
+        t.Order[i] = t.RowOfKey[static_cast<std::size_t>(t.Slots[s].Key)];
     }
     for (std::size_t i = 0; i < count; ++i)
         if (t.Codes[static_cast<std::size_t>(t.Slots[static_cast<std::size_t>(t.Found[i])].Key)] != ACodes[i])
@@ -382,12 +384,8 @@ bool TGPDynamicReport::ReorderRowsAs(const std::vector<std::string>& ACodes) {
     if (!m_ctlReport->ReorderRows(t.Order))
         return false;  // a code twice in the list
     // Code i of the list is on row i now.
-    t.RowOfKey.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        TReorderTable::TSlot& slot = t.Slots[static_cast<std::size_t>(t.Found[i])];
-        slot.Row = static_cast<int>(i);
-        t.RowOfKey[static_cast<std::size_t>(slot.Key)] = static_cast<int>(i);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        t.RowOfKey[static_cast<std::size_t>(t.Slots[static_cast<std::size_t>(t.Found[i])].Key)] = static_cast<int>(i);
     t.Stamp = m_ctlReport->RowsStamp();
     std::vector<std::size_t> places;
     for (std::size_t c = 0; c < FReportInfo->FieldInfos.size(); ++c)

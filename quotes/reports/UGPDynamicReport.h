@@ -127,17 +127,16 @@ private:
         struct TSlot {
             std::size_t Hash = 0;
             int Key = -1;  // -1: empty
-            int Row = -1;  // the row holding the key's code now
         };
         std::optional<std::uint64_t> Stamp;  // none: to be read from the rows
         int Column = -1;
         std::size_t Rows = 0;
         std::vector<TSlot> Slots;
         std::vector<std::string> Codes;  // by key, as the rows hold them
-        // An answer's working buffers: its codes' hashes and slots, and the
-        // row each key's code goes to.
+        std::vector<int> RowOfKey;       // the row holding each key's code now
+        // An answer's working buffers: its codes' hashes and slots.
         std::vector<std::size_t> Hashes;
-        std::vector<int> Found, Order, RowOfKey;
+        std::vector<int> Found, Order;
         // The slot of a code; -1 when no row holds it.
         int Find(std::string_view ACode) const;
     };

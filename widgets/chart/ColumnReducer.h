@@ -6,6 +6,24 @@
 
 namespace widgets {
 
+// What a column of `count` points of column x keeps, handed to `out` in
+// order: the first, then the lowest and the highest where they lie between
+// (the one met first first), then the last. `lo`/`hi` are the rows of the
+// lowest and highest, met at `loAt`/`hiAt`.
+template <class Out>
+void EmitColumn(int x, int first, int lo, int loAt, int hi, int hiAt, int last, int count, Out& out) {
+    out(gfx::Point{x, first});
+    const bool loFirst = loAt <= hiAt;
+    const int a = loFirst ? lo : hi, b = loFirst ? hi : lo;
+    const int aAt = loFirst ? loAt : hiAt, bAt = loFirst ? hiAt : loAt;
+    if (aAt > 0 && aAt < count - 1)
+        out(gfx::Point{x, a});
+    if (bAt > 0 && bAt < count - 1 && bAt != aAt)
+        out(gfx::Point{x, b});
+    if (count > 1)
+        out(gfx::Point{x, last});
+}
+
 // Collects a polyline's points column by column: the points that fall into
 // one pixel column become its first, lowest, highest and last point, in the
 // order they came. A one-pixel pen covers the same pixels either way, and
@@ -20,41 +38,34 @@ public:
         if (n_ > 0 && p.x != first_.x)
             Flush();
         if (n_ == 0) {
-            first_ = lo_ = hi_ = p;
+            first_ = p;
+            lo_ = hi_ = p.y;
             loAt_ = hiAt_ = 0;
         } else {
-            if (p.y < lo_.y) {
-                lo_ = p;
+            if (p.y < lo_) {
+                lo_ = p.y;
                 loAt_ = n_;
             }
-            if (p.y > hi_.y) {
-                hi_ = p;
+            if (p.y > hi_) {
+                hi_ = p.y;
                 hiAt_ = n_;
             }
         }
-        last_ = p;
+        last_ = p.y;
         ++n_;
     }
     // Ends the current column (call once after the last point).
     void Flush() {
         if (n_ == 0)
             return;
-        out_(first_);
-        const bool loFirst = loAt_ <= hiAt_;
-        const gfx::Point a = loFirst ? lo_ : hi_, b = loFirst ? hi_ : lo_;
-        const int aAt = loFirst ? loAt_ : hiAt_, bAt = loFirst ? hiAt_ : loAt_;
-        if (aAt > 0 && aAt < n_ - 1)
-            out_(a);
-        if (bAt > 0 && bAt < n_ - 1 && bAt != aAt)
-            out_(b);
-        if (n_ > 1)
-            out_(last_);
+        EmitColumn(first_.x, first_.y, lo_, loAt_, hi_, hiAt_, last_, n_, out_);
         n_ = 0;
     }
 
 private:
     Out out_;
-    gfx::Point first_, lo_, hi_, last_;
+    gfx::Point first_;
+    int lo_ = 0, hi_ = 0, last_ = 0;  // rows of the current column
     int loAt_ = 0, hiAt_ = 0, n_ = 0;
 };
 
@@ -73,16 +84,7 @@ void ReduceColumn(int x, const int* rows, int count, Out&& out) {
             hiAt = j;
         }
     }
-    out(gfx::Point{x, rows[0]});
-    const bool loFirst = loAt <= hiAt;
-    const int a = loFirst ? lo : hi, b = loFirst ? hi : lo;
-    const int aAt = loFirst ? loAt : hiAt, bAt = loFirst ? hiAt : loAt;
-    if (aAt > 0 && aAt < count - 1)
-        out(gfx::Point{x, a});
-    if (bAt > 0 && bAt < count - 1 && bAt != aAt)
-        out(gfx::Point{x, b});
-    if (count > 1)
-        out(gfx::Point{x, rows[count - 1]});
+    EmitColumn(x, rows[0], lo, loAt, hi, hiAt, rows[count - 1], count, out);
 }
 
 }  // namespace widgets
